@@ -1,0 +1,15 @@
+#pragma once
+// Start-up and the life of the process.
+
+namespace startup {
+
+// The whole process, as main runs it: run-time initialisation, class set-up,
+// Main (start-up under one failure trap, then the event loop), finalisation,
+// run-time exit, whose status it returns. Arguments and environment are
+// ignored. A test calls it to run the whole program in-process.
+int RunProcess(int argc, char** argv, char** envp);
+
+}  // namespace startup
+
+// Binds the shell runner; called once, in early start-up.
+void InitPluginEntrypoints();

@@ -1,0 +1,39 @@
+#pragma once
+// The application object and the application's version information.
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/menu_item.h"
+#include "platform/object.h"
+
+namespace platform {
+
+// What the application's build records about it. Every application defines
+// ApplicationBundle(); its build generates the definition from the project's
+// name and version.
+struct BundleInfo {
+  std::string_view name;
+  std::int32_t major = 0;
+  std::int32_t minor = 0;
+  std::int32_t bug = 0;
+};
+const BundleInfo& ApplicationBundle();
+
+class Application : public Object {
+ public:
+  static constexpr ClassInfo kClassInfo{"Application"};
+
+  std::int32_t MajorVersion() const { return ApplicationBundle().major; }
+  std::int32_t MinorVersion() const { return ApplicationBundle().minor; }
+  std::int32_t BugVersion() const { return ApplicationBundle().bug; }
+
+  const Ref<platform::MenuBar>& MenuBar() const { return menu_bar_; }
+  // Shows `bar` as the application's menu bar.
+  void MenuBar(Ref<platform::MenuBar> bar);
+
+ private:
+  Ref<platform::MenuBar> menu_bar_;
+};
+
+}  // namespace platform

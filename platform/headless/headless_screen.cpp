@@ -1,0 +1,139 @@
+#include "platform/headless/headless_screen.h"
+
+#include <algorithm>
+
+#include "platform/label.h"
+#include "platform/menu_item.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+}  // namespace
+
+const HeadlessScreen::LabelState* HeadlessScreen::FindLabel(std::string_view name) const {
+  auto it = labels_.find(name);
+  return it == labels_.end() ? nullptr : &it->second;
+}
+
+std::string HeadlessScreen::DescribeMenu(const MenuItem& item) {
+  std::string text;
+  for (const auto& child : item.Children()) {
+    if (child != item.Children().front()) text += " ";
+    text += child->Text();
+    if (const auto& shortcut = child->KeyboardShortcut()) text += " [" + *shortcut + "]";
+    if (!child->Children().empty()) text += "{" + DescribeMenu(*child) + "}";
+  }
+  return text;
+}
+
+void HeadlessScreen::SetHighResolution(bool on) {
+  record_.push_back(std::string("high resolution ") + (on ? "on" : "off"));
+}
+
+void HeadlessScreen::ShowApplicationMenuBar(const MenuBar& bar) {
+  record_.push_back("application menu bar " + DescribeMenu(bar));
+}
+
+void HeadlessScreen::ShowWindow(const Window& window) {
+  const WindowProperties& p = window.Properties();
+  record_.push_back("show window " + std::string(window.ClassName()) + " " + Quoted(p.Title) + " " +
+                    std::to_string(p.Width) + "x" + std::to_string(p.Height) +
+                    (p.Resizeable ? " resizable" : " fixed") + " placement " +
+                    std::to_string(p.Placement));
+  if (window.MenuBar()) record_.push_back("window menu bar " + DescribeMenu(*window.MenuBar()));
+  for (const auto& [name, control] : window.Controls()) {
+    const auto* label = dynamic_cast<const Label*>(control.get());
+    if (!label) continue;
+    const LabelProperties& l = label->Properties();
+    LabelState state{label->ShownText(), l.TextColor};
+    record_.push_back("label " + name + " " + Quoted(state.text) + " " + state.color.ToString() +
+                      " at " + std::to_string(l.Left) + "," + std::to_string(l.Top) + " " +
+                      std::to_string(l.Width) + "x" + std::to_string(l.Height) + " align " +
+                      std::to_string(l.TextAlign) + " tab " + std::to_string(l.TabIndex));
+    labels_[name] = state;
+    label_names_[label] = name;
+  }
+  windows_.push_back(&window);
+}
+
+void HeadlessScreen::CloseWindow(const Window& window) {
+  auto it = std::find(windows_.begin(), windows_.end(), &window);
+  if (it == windows_.end()) return;
+  windows_.erase(it);
+  for (auto l = label_names_.begin(); l != label_names_.end();) {
+    l = l->first->Owner() == &window ? label_names_.erase(l) : std::next(l);
+  }
+  record_.push_back("close window " + std::string(window.ClassName()));
+}
+
+void HeadlessScreen::LabelTextChanged(const Label& label) {
+  auto it = label_names_.find(&label);
+  if (it == label_names_.end()) return;
+  labels_[it->second].text = label.ShownText();
+  record_.push_back("text " + it->second + " " + Quoted(label.ShownText()));
+}
+
+void HeadlessScreen::LabelColorChanged(const Label& label) {
+  auto it = label_names_.find(&label);
+  if (it == label_names_.end()) return;
+  labels_[it->second].color = label.TextColor();
+  record_.push_back("color " + it->second + " " + label.TextColor().ToString());
+}
+
+void HeadlessScreen::ShowMessage(std::string_view text, const Window* parent) {
+  messages_.emplace_back(text);
+  record_.push_back("message " + Quoted(text) + (parent ? " over " + std::string(parent->ClassName()) : ""));
+  if (on_message) on_message(text);
+}
+
+void HeadlessScreen::RunEventLoop(ScreenEvents& events) {
+  record_.push_back("event loop");
+  looping_ = true;
+  std::size_t next = 0;
+  while (looping_) {
+    if (next < script_.size()) {
+      Play(script_[next++], events);
+    } else if (!windows_.empty()) {
+      record_.push_back("script ended");
+      events.WindowCloseRequested(*windows_.back());
+    } else {
+      record_.push_back("script ended");
+      events.Interrupted();
+    }
+  }
+}
+
+void HeadlessScreen::Play(const Action& action, ScreenEvents& events) {
+  const MenuBar* bar = windows_.empty() ? nullptr : windows_.back()->MenuBar().get();
+  switch (action.kind) {
+    case Action::Kind::Choose: {
+      Ref<MenuItem> item = bar ? bar->FindItem(action.what) : nullptr;
+      record_.push_back("choose " + action.what + (item ? "" : ": no such item"));
+      if (item) events.MenuItemChosen(*item);
+      return;
+    }
+    case Action::Kind::Shortcut: {
+      Ref<MenuItem> item = bar ? bar->FindShortcut(action.what) : nullptr;
+      record_.push_back("press " + action.what + (item ? " for " + item->Name() : ": nothing"));
+      if (item) events.MenuItemChosen(*item);
+      return;
+    }
+    case Action::Kind::CloseWindow:
+      record_.push_back("user closes window");
+      if (!windows_.empty()) events.WindowCloseRequested(*windows_.back());
+      return;
+    case Action::Kind::Interrupt:
+      record_.push_back("interrupt");
+      events.Interrupted();
+      return;
+  }
+}
+
+void HeadlessScreen::EndEventLoop() {
+  if (looping_) record_.push_back("event loop ends");
+  looping_ = false;
+}
+
+}  // namespace platform

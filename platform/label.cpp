@@ -1,0 +1,70 @@
+#include "platform/label.h"
+
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+using P = LabelProperties;
+constexpr std::array<Property<P>, 32> kLabelProperties{{
+    {"Name", &P::Name},
+    {"Index", &P::Index},
+    {"Left", &P::Left},
+    {"Top", &P::Top},
+    {"Width", &P::Width},
+    {"Height", &P::Height},
+    {"LockLeft", &P::LockLeft},
+    {"LockTop", &P::LockTop},
+    {"LockRight", &P::LockRight},
+    {"LockBottom", &P::LockBottom},
+    {"TabPanelIndex", &P::TabPanelIndex},
+    {"TabIndex", &P::TabIndex},
+    {"TabStop", &P::TabStop},
+    {"Text", &P::Text},
+    {"TextAlign", &P::TextAlign},
+    {"TextColor", &P::TextColor},
+    {"MultiLine", &P::MultiLine},
+    {"Enabled", &P::Enabled},
+    {"Visible", &P::Visible},
+    {"Selectable", &P::Selectable},
+    {"Transparent", &P::Transparent},
+    {"HelpTag", &P::HelpTag},
+    {"AutoDeactivate", &P::AutoDeactivate},
+    {"TextFont", &P::TextFont},
+    {"TextSize", &P::TextSize},
+    {"TextUnit", &P::TextUnit},
+    {"Bold", &P::Bold},
+    {"Italic", &P::Italic},
+    {"Underline", &P::Underline},
+    {"DataSource", &P::DataSource},
+    {"DataField", &P::DataField},
+    {"InitialParent", &P::InitialParent},
+}};
+
+// The screen of a label whose window is on screen, else null.
+Screen* ShowingScreen(const Label& label) {
+  const Window* window = label.Owner();
+  return window && window->IsShown() ? &detail::CurrentScreen() : nullptr;
+}
+}  // namespace
+
+void Label::ApplyLayoutRecord(std::string_view record) {
+  platform::ApplyLayoutRecord(props_, record, kLabelProperties);
+}
+
+void Label::Text(std::string_view text) {
+  props_.Text = text;
+  if (Screen* screen = ShowingScreen(*this)) screen->LabelTextChanged(*this);
+}
+
+void Label::TextColor(Color color) {
+  props_.TextColor = color;
+  if (Screen* screen = ShowingScreen(*this)) screen->LabelColorChanged(*this);
+}
+
+std::string Label::ShownText() const { return ForDisplay(props_.Text); }
+
+}  // namespace platform

@@ -1,0 +1,38 @@
+#pragma once
+// The shell runner: a plug-in that the application binds once at start-up
+// (BindShellRunner); each Shell object then runs commands one at a time.
+// Creating a Shell before the binding raises a Failure.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/command.h"
+#include "platform/object.h"
+
+namespace platform {
+
+void BindShellRunner();
+
+class Shell : public Object {
+ public:
+  static constexpr ClassInfo kClassInfo{"Shell"};
+
+  Shell();
+
+  // Runs `command` through /bin/sh -c and returns once it has ended.
+  void Execute(std::string_view command);
+  // The exit code of the last command: 0 for success (see CommandOutcome).
+  std::int32_t ErrorCode() const { return error_code_; }
+  // Its standard output, byte for byte; unchanged until the next Execute.
+  const std::string& Result() const { return result_; }
+
+  // The defaults; a test may shorten them.
+  CommandLimits limits;
+
+ private:
+  std::int32_t error_code_ = 0;
+  std::string result_;
+};
+
+}  // namespace platform

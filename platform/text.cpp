@@ -1,0 +1,90 @@
+#include "platform/text.h"
+
+#include <charconv>
+
+namespace platform {
+
+std::string ToDecimal(std::int32_t value) {
+  char digits[16];
+  auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  return std::string(digits, end);
+}
+
+std::string Concat(std::string_view left, std::string_view right) {
+  std::string joined;
+  joined.reserve(left.size() + right.size());
+  joined.append(left).append(right);
+  return joined;
+}
+
+namespace {
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+}  // namespace
+
+std::string Trim(std::string_view text) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && IsBlank(text[first])) ++first;
+  while (last > first && IsBlank(text[last - 1])) --last;
+  return std::string(text.substr(first, last - first));
+}
+
+int Compare(std::string_view left, std::string_view right) { return left.compare(right); }
+
+namespace {
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
+// Length of the well-formed UTF-8 sequence at the start of s, or 0 where it is
+// not one. Follows the table of well-formed byte sequences in the Unicode
+// standard, so a bad sequence is replaced by its maximal valid prefix's length
+// of one U+FFFD and scanning resumes at the first byte that cannot continue it.
+std::size_t ValidPrefix(std::string_view s, std::size_t& consumed) {
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  unsigned char b0 = byte(0);
+  consumed = 1;
+  if (b0 < 0x80) return b0 == 0 ? 0 : 1;
+  std::size_t need;
+  unsigned char lo = 0x80, hi = 0xBF;
+  if (b0 >= 0xC2 && b0 <= 0xDF) {
+    need = 1;
+  } else if (b0 >= 0xE0 && b0 <= 0xEF) {
+    need = 2;
+    if (b0 == 0xE0) lo = 0xA0;
+    if (b0 == 0xED) hi = 0x9F;
+  } else if (b0 >= 0xF0 && b0 <= 0xF4) {
+    need = 3;
+    if (b0 == 0xF0) lo = 0x90;
+    if (b0 == 0xF4) hi = 0x8F;
+  } else {
+    return 0;
+  }
+  for (std::size_t i = 1; i <= need; ++i) {
+    if (i >= s.size()) return 0;
+    unsigned char b = byte(i);
+    if (b < lo || b > hi) return 0;
+    lo = 0x80, hi = 0xBF;
+    consumed = i + 1;
+  }
+  return need + 1;
+}
+}  // namespace
+
+std::string ForDisplay(std::string_view text) {
+  std::string shown;
+  shown.reserve(text.size());
+  while (!text.empty()) {
+    std::size_t consumed = 0;
+    std::size_t valid = ValidPrefix(text, consumed);
+    if (valid) {
+      shown.append(text.substr(0, valid));
+      text.remove_prefix(valid);
+    } else {
+      shown.append(kReplacement);
+      text.remove_prefix(consumed);
+    }
+  }
+  return shown;
+}
+
+}  // namespace platform

@@ -1,0 +1,78 @@
+#include "platform/window.h"
+
+#include <algorithm>
+#include <array>
+
+#include "platform/layout_record.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+
+namespace platform {
+
+namespace {
+using P = WindowProperties;
+constexpr std::array<Property<P>, 22> kWindowProperties{{
+    {"Width", &P::Width},
+    {"Height", &P::Height},
+    {"MinWidth", &P::MinWidth},
+    {"MinHeight", &P::MinHeight},
+    {"MaxWidth", &P::MaxWidth},
+    {"MaxHeight", &P::MaxHeight},
+    {"Frame", &P::Frame},
+    {"Title", &P::Title},
+    {"CloseButton", &P::CloseButton},
+    {"Resizeable", &P::Resizeable},
+    {"MaximizeButton", &P::MaximizeButton},
+    {"MinimizeButton", &P::MinimizeButton},
+    {"FullScreenButton", &P::FullScreenButton},
+    {"Composite", &P::Composite},
+    {"MacProcId", &P::MacProcId},
+    {"Placement", &P::Placement},
+    {"Visible", &P::Visible},
+    {"LiveResize", &P::LiveResize},
+    {"FullScreen", &P::FullScreen},
+    {"HasBackColor", &P::HasBackColor},
+    {"BackColor", &P::BackColor},
+    {"MenuBarVisible", &P::MenuBarVisible},
+}};
+}  // namespace
+
+void Window::ApplyLayoutRecord(std::string_view record) {
+  platform::ApplyLayoutRecord(props_, record, kWindowProperties);
+}
+
+void Window::AddControl(std::string_view name, Ref<Control> control) {
+  if (!control) throw NilObjectException("AddControl was given a missing control");
+  control->owner_ = this;
+  controls_.emplace_back(std::string(name), std::move(control));
+}
+
+Ref<Control> Window::ControlByName(std::string_view name) const {
+  // A test may take a control away, or put one of another class in its place,
+  // once the window is open.
+  if (shown_) {
+    const RunOptions& faults = detail::Options();
+    auto listed = [&](const std::vector<std::string>& names) {
+      return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    if (listed(faults.missing_controls)) return nullptr;
+    if (listed(faults.foreign_controls)) return detail::ForeignControl();
+  }
+  for (const auto& [added_as, control] : controls_) {
+    if (added_as == name) return control;
+  }
+  return nullptr;
+}
+
+void OpenWindow(const Ref<Window>& window) {
+  window->Layout();
+  window->CreateControls();
+  detail::AddOpenWindow(window);
+  if (window->props_.Visible) {
+    window->shown_ = true;
+    detail::CurrentScreen().ShowWindow(*window);
+  }
+  RaiseEvent([&] { window->Event_Open(); });
+}
+
+}  // namespace platform

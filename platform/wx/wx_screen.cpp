@@ -1,0 +1,257 @@
+#include "platform/wx/wx_screen.h"
+
+#include <wx/wx.h>
+
+#include <cstdlib>
+#include <map>
+#include <string_view>
+
+#include "platform/application.h"
+#include "platform/label.h"
+#include "platform/menu_item.h"
+#include "platform/window.h"
+
+namespace platform {
+
+namespace {
+
+wxString FromUtf8(std::string_view text) { return wxString::FromUTF8(text.data(), text.size()); }
+
+wxColour ToWx(Color c) { return wxColour(c.Red(), c.Green(), c.Blue()); }
+
+// Stock ids let each port place and label the standard entries natively:
+// macOS moves Quit into the application menu.
+int StockId(const MenuItem& item) {
+  if (item.HasAction() && dynamic_cast<const QuitMenuItem*>(&item)) return wxID_EXIT;
+  static const std::map<std::string_view, int> kStandard{
+      {"EditUndo", wxID_UNDO},   {"EditCut", wxID_CUT},       {"EditCopy", wxID_COPY},
+      {"EditPaste", wxID_PASTE}, {"EditClear", wxID_DELETE},  {"EditSelectAll", wxID_SELECTALL},
+  };
+  auto it = kStandard.find(item.Name());
+  return it == kStandard.end() ? wxID_ANY : it->second;
+}
+
+// "Cmd+Q" becomes wx's "Ctrl+Q", which wx maps to Command on macOS.
+wxString Accelerator(const std::string& shortcut) {
+  constexpr std::string_view kCmd = "Cmd+";
+  std::string_view key = shortcut;
+  if (key.substr(0, kCmd.size()) == kCmd) key.remove_prefix(kCmd.size());
+  return "Ctrl+" + FromUtf8(key);
+}
+
+long LabelStyle(const LabelProperties& p) {
+  long style = wxST_NO_AUTORESIZE;
+  switch (p.TextAlign) {
+    case 1: return style | wxALIGN_CENTRE_HORIZONTAL;
+    case 2: return style | wxALIGN_RIGHT;
+    default: return style | wxALIGN_LEFT;
+  }
+}
+
+wxString LabelText(const Label& label) { return wxControl::EscapeMnemonics(FromUtf8(label.ShownText())); }
+
+class ScreenApp : public wxApp {
+ public:
+  bool OnInit() override { return true; }
+};
+
+class WxScreen : public Screen {
+ public:
+  ~WxScreen() override {
+    for (auto& [window, native] : windows_) native.frame->Destroy();
+    windows_.clear();
+    wxEntryCleanup();
+  }
+
+  void SetHighResolution(bool) override {
+    // wx 3.2 follows the display's scale factor on GTK; on macOS the bundle's
+    // NSHighResolutionCapable says it. Nothing more to switch on here.
+  }
+
+  void ShowApplicationMenuBar(const MenuBar& bar) override {
+#ifdef __WXOSX__
+    // The bar macOS shows while no window is in front.
+    wxMenuBar::MacSetCommonMenuBar(BuildMenuBar(bar, app_items_));
+    wxTheApp->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
+      auto item = app_items_.find(event.GetId());
+      if (item != app_items_.end() && events_) events_->MenuItemChosen(*item->second);
+    });
+#else
+    (void)bar;  // elsewhere a menu bar belongs to a window
+#endif
+  }
+
+  void ShowWindow(const Window& window) override {
+    const WindowProperties& p = window.Properties();
+    long style = wxCAPTION | wxSYSTEM_MENU | wxCLIP_CHILDREN;
+    if (p.CloseButton) style |= wxCLOSE_BOX;
+    if (p.MinimizeButton) style |= wxMINIMIZE_BOX;
+    if (p.MaximizeButton) style |= wxMAXIMIZE_BOX;
+    if (p.Resizeable) style |= wxRESIZE_BORDER;
+
+    NativeWindow& native = windows_[&window];
+    native.frame = new wxFrame(nullptr, wxID_ANY, FromUtf8(p.Title), wxDefaultPosition,
+                               wxDefaultSize, style);
+    if (window.MenuBar() && p.MenuBarVisible) {
+      native.frame->SetMenuBar(BuildMenuBar(*window.MenuBar(), native.items));
+    }
+    auto* content = new wxPanel(native.frame);
+    if (p.HasBackColor) content->SetBackgroundColour(ToWx(p.BackColor));
+    for (const auto& [name, control] : window.Controls()) {
+      const auto* label = dynamic_cast<const Label*>(control.get());
+      if (!label) continue;
+      const LabelProperties& l = label->Properties();
+      auto* text = new wxStaticText(content, wxID_ANY, LabelText(*label), wxPoint(l.Left, l.Top),
+                                    wxSize(l.Width, l.Height), LabelStyle(l), FromUtf8(name));
+      // Set every colour, black too: a toolkit's default text colour is not black.
+      text->SetForegroundColour(ToWx(l.TextColor));
+      text->Show(l.Visible);
+      text->Enable(l.Enabled);
+      native.labels[label] = text;
+    }
+
+    native.frame->SetClientSize(p.Width, p.Height);
+    if (p.Resizeable) {
+      native.frame->SetMinClientSize(wxSize(p.MinWidth, p.MinHeight));
+      native.frame->SetMaxClientSize(wxSize(p.MaxWidth, p.MaxHeight));
+    } else {
+      native.frame->SetMinClientSize(wxSize(p.Width, p.Height));
+      native.frame->SetMaxClientSize(wxSize(p.Width, p.Height));
+    }
+#ifdef __WXOSX__
+    native.frame->EnableFullScreenView(p.FullScreenButton);
+#endif
+    if (p.Placement == 2) native.frame->CentreOnScreen();
+
+    const Window* key = &window;
+    native.frame->Bind(wxEVT_MENU, [this, key](wxCommandEvent& event) { MenuChosen(key, event); });
+    native.frame->Bind(wxEVT_CLOSE_WINDOW, [this, key](wxCloseEvent& event) {
+      if (events_ && event.CanVeto()) {
+        event.Veto();  // the run time decides, and closes the frame through CloseWindow
+        events_->WindowCloseRequested(*key);
+      } else if (events_) {
+        events_->WindowCloseRequested(*key);
+      } else {
+        event.Veto();  // not while start-up still runs
+      }
+    });
+    native.frame->Show(p.Visible);
+    native.frame->Raise();
+  }
+
+  void CloseWindow(const Window& window) override {
+    auto it = windows_.find(&window);
+    if (it == windows_.end()) return;
+    it->second.frame->Destroy();
+    windows_.erase(it);
+  }
+
+  void LabelTextChanged(const Label& label) override {
+    if (wxStaticText* text = Find(label)) text->SetLabel(LabelText(label));
+  }
+
+  void LabelColorChanged(const Label& label) override {
+    if (wxStaticText* text = Find(label)) {
+      text->SetForegroundColour(ToWx(label.TextColor()));
+      text->Refresh();
+    }
+  }
+
+  void ShowMessage(std::string_view text, const Window* parent) override {
+    auto it = parent ? windows_.find(parent) : windows_.end();
+    wxWindow* owner = it == windows_.end() ? nullptr : it->second.frame;
+    wxMessageDialog box(owner, FromUtf8(text), FromUtf8(ApplicationBundle().name), wxOK | wxCENTRE);
+    box.ShowModal();
+  }
+
+  void RunEventLoop(ScreenEvents& events) override {
+    events_ = &events;
+    if (!end_requested_) wxTheApp->MainLoop();
+    events_ = nullptr;
+  }
+
+  void EndEventLoop() override {
+    end_requested_ = true;
+    if (wxTheApp->IsMainLoopRunning()) wxTheApp->ExitMainLoop();
+  }
+
+ private:
+  struct NativeWindow {
+    wxFrame* frame = nullptr;
+    std::map<const Label*, wxStaticText*> labels;
+    std::map<int, MenuItem*> items;  // menu id to entry
+  };
+
+  wxMenuBar* BuildMenuBar(const MenuBar& bar, std::map<int, MenuItem*>& items) {
+    auto* native = new wxMenuBar;
+    for (const auto& menu : bar.Children()) {
+      if (!menu->Visible()) continue;
+      auto* entries = new wxMenu;
+      for (const auto& entry : menu->Children()) {
+        if (!entry->Visible()) continue;
+        if (entry->IsSeparator()) {
+          entries->AppendSeparator();
+          continue;
+        }
+        int id = StockId(*entry);
+        if (id == wxID_ANY) id = wxWindow::NewControlId();
+        wxString text = FromUtf8(entry->Text());
+        if (const auto& shortcut = entry->KeyboardShortcut(); shortcut && !shortcut->empty()) {
+          text += "\t" + Accelerator(*shortcut);
+        }
+        entries->Append(id, text);
+        entries->Enable(id, entry->IsEnabled());
+        items[id] = entry.get();
+      }
+      native->Append(entries, FromUtf8(menu->Text()));
+    }
+    return native;
+  }
+
+  void MenuChosen(const Window* window, wxCommandEvent& event) {
+    auto it = windows_.find(window);
+    if (it == windows_.end() || !events_) return;
+    auto item = it->second.items.find(event.GetId());
+    if (item != it->second.items.end()) events_->MenuItemChosen(*item->second);
+  }
+
+  wxStaticText* Find(const Label& label) {
+    const Window* window = label.Owner();
+    auto it = windows_.find(window);
+    if (it == windows_.end()) return nullptr;
+    auto text = it->second.labels.find(&label);
+    return text == it->second.labels.end() ? nullptr : text->second;
+  }
+
+  std::map<const Window*, NativeWindow> windows_;
+  std::map<int, MenuItem*> app_items_;
+  ScreenEvents* events_ = nullptr;
+  bool end_requested_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Screen> OpenWxScreen(std::string& why) {
+#if defined(__WXGTK__)
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if ((!x11 || !*x11) && (!wayland || !*wayland)) {
+    why = "no display is set (DISPLAY and WAYLAND_DISPLAY are both empty)";
+    return nullptr;
+  }
+#endif
+  wxApp::SetInstance(new ScreenApp);
+  static char name[] = "redodiraduv";
+  static char* argv[] = {name, nullptr};
+  int argc = 1;
+  if (!wxEntryStart(argc, argv)) {
+    why = "the display cannot be opened";
+    return nullptr;
+  }
+  wxTheApp->SetAppName(FromUtf8(ApplicationBundle().name));
+  wxTheApp->SetExitOnFrameDelete(false);
+  wxTheApp->CallOnInit();
+  return std::make_unique<WxScreen>();
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Runs the whole program in-process, from main's first step to its exit
+// status, on a headless screen, with a fake sysctl first on PATH.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_screen.h"
+#include "platform/runtime.h"
+
+namespace testing_support {
+
+// What the fake sysctl prints (bytes, exactly) and the status it exits with.
+struct Probe {
+  std::string output = "MacBookAir7,2\n";
+  int status = 0;
+};
+
+struct ProgramRun {
+  std::shared_ptr<platform::HeadlessScreen> screen;
+  int status = -1;
+  std::vector<std::string> journal;
+  std::string probe_arguments;  // what the fake sysctl was called with
+};
+
+struct RunSetup {
+  // The user's actions once the event loop runs; by default File > Quit.
+  std::vector<platform::HeadlessScreen::Action> script{platform::HeadlessScreen::Choose("FileQuit")};
+  Probe probe;
+  platform::RunOptions faults;
+  std::vector<std::string> arguments;
+  // Called while each message box is up, with its text.
+  std::function<void(std::string_view)> on_message;
+};
+
+ProgramRun RunProgram(RunSetup setup = {});
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_;
+  bool had_ = false;
+  std::string old_;
+};
+
+// `bytes` as printf %b escapes, so the fake sysctl prints exactly those bytes.
+std::string EscapeForPrintf(const std::string& bytes);
+
+}  // namespace testing_support
