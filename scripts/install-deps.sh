@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs what is missing for building (and, with "test", for testing).
+# Debian: apt-get; macOS: Homebrew. Usage: install-deps.sh build|test
+set -euo pipefail
+what=${1:-build}
+
+build_debs=(g++ cmake make libwxgtk3.2-dev)
+test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-core python3 python3-pyatspi)
+
+if [ "$(uname)" = Darwin ]; then
+  brew list cmake >/dev/null 2>&1 || brew install cmake
+  brew list wxwidgets >/dev/null 2>&1 || brew install wxwidgets
+  if [ "$what" = test ]; then brew list googletest >/dev/null 2>&1 || brew install googletest; fi
+  exit 0
+fi
+
+wanted=("${build_debs[@]}")
+[ "$what" = test ] && wanted+=("${test_debs[@]}")
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=()
+[ "$(id -u)" -ne 0 ] && sudo=(sudo)
+echo "Installing: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -q
+"${sudo[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}" < /dev/null

@@ -1,0 +1,361 @@
+#!/usr/bin/env python3
+"""Drives the built program in a real window under Xvfb, as a user would.
+
+Each case starts its own Xvfb, then its own session bus with that display
+(so the accessibility bus belongs to it), runs the program with the fake
+sysctl first on PATH, reads message boxes and labels through the
+accessibility tree (AT-SPI), answers the boxes with xdotool, checks a
+screenshot's pixels inside each label's box, and ends the program the way the
+case says. Screenshots are kept in the artefacts folder.
+
+Usage: window_test.py PROGRAM FIXTURES ARTEFACTS CASE
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing and CI is not set).
+"""
+
+import ctypes
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session"]
+CLIENT_W, CLIENT_H = 213, 252
+GREEN, RED = (0x00, 0x80, 0x00), (0xFF, 0x00, 0x00)
+
+# Label boxes in client coordinates: name -> (left, top, width, height).
+BOXES = {f"Label{i + 1}": (20, 52 + 32 * i, 100, 20) for i in range(6)}
+BOXES.update({f"Label{i + 7}": (132, 52 + 32 * i, 61, 20) for i in range(6)})
+BOXES["Label13"] = (57, 20, 100, 20)
+CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
+
+# case -> (probe output, probe status, model label, six values as (text, green), messages after the notice)
+Y, N, U = ("Yes", True), ("No", False), ("Unknown", False)
+CASES = {
+    "MacPro1,1": ("MacPro1,1\n", 0, "MacPro1,1", [("10.7.5", True), Y, Y, Y, Y, Y], []),
+    "MacBookAir7,2": ("MacBookAir7,2\n", 0, "MacBookAir7,2", [("Latest", False), N, N, Y, N, Y], []),
+    "MacBook8,1": ("MacBook8,1\n", 0, "MacBook8,1", [("Latest", False), N, N, N, N, N], []),
+    "unknown": ("Macmini5,2\n", 0, "Macmini5,2", [U] * 6, []),
+    "failure": ("", 1, "Unknown", [U] * 6, ["Error code: 1"]),
+    # Bytes that are not UTF-8 show as U+FFFD instead of blanking the label.
+    "invalid-utf8": ("Mac\\0377\n", 0, "Mac\ufffd", [U] * 6, []),
+}
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failed(what)
+
+
+def wait_for(what, probe, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failed(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def run(*args, **kw):
+    return subprocess.run(args, capture_output=True, text=True, **kw)
+
+
+class Display:
+    """A private Xvfb, reset never, so start-up costs stay those of a warm server."""
+
+    def __enter__(self):
+        r, w = os.pipe()
+        self.server = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"],
+            pass_fds=(w,), stderr=subprocess.DEVNULL)
+        os.close(w)
+        with os.fdopen(r) as f:
+            self.name = ":" + f.readline().strip()
+        os.environ["DISPLAY"] = self.name
+        return self
+
+    def __exit__(self, *exc):
+        self.server.terminate()
+        self.server.wait()
+
+
+def windows_of(pid):
+    r = run("xdotool", "search", "--pid", str(pid), "--name", "^Redodiraduv$")
+    found = {"NORMAL": [], "DIALOG": []}
+    for w in r.stdout.split():
+        kind = run("xprop", "-id", w, "_NET_WM_WINDOW_TYPE").stdout
+        viewable = "IsViewable" in run("xwininfo", "-id", w).stdout
+        for k in found:
+            if f"_NET_WM_WINDOW_TYPE_{k}" in kind and viewable:
+                found[k].append(w)
+    return found
+
+
+def geometry(win):
+    info = run("xwininfo", "-id", win).stdout
+    value = lambda key: int(info.split(key)[1].split()[0])
+    return value("Width:"), value("Height:")
+
+
+def press(win, key):
+    run("xdotool", "windowfocus", "--sync", win)
+    run("xdotool", "key", "--clearmodifiers", key)
+
+
+def close_window(win):
+    """Asks the window to close, as a window manager's close button does (WM_DELETE_WINDOW)."""
+    x = ctypes.cdll.LoadLibrary("libX11.so.6")
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    dpy = x.XOpenDisplay(None)
+    check(dpy, "cannot open the display for the close request")
+
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                    ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                    ("format", ctypes.c_int), ("data", ctypes.c_long * 5), ("pad", ctypes.c_long * 12)]
+
+    ev = ClientMessage()
+    ev.type = 33  # ClientMessage
+    ev.window = int(win)
+    ev.message_type = x.XInternAtom(dpy, b"WM_PROTOCOLS", 0)
+    ev.format = 32
+    ev.data[0] = x.XInternAtom(dpy, b"WM_DELETE_WINDOW", 0)
+    ev.data[1] = 0  # CurrentTime
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.c_void_p]
+    x.XSendEvent(ctypes.c_void_p(dpy), ctypes.c_ulong(int(win)), 0, 0, ctypes.byref(ev))
+    x.XFlush(ctypes.c_void_p(dpy))
+    x.XCloseDisplay(ctypes.c_void_p(dpy))
+
+
+class Accessibility:
+    """The program's accessibility tree: what a screen reader would read."""
+
+    def __init__(self, pid):
+        import pyatspi  # Debian's python3-pyatspi
+        self.pyatspi = pyatspi
+        self.pid = pid
+
+    def app(self):
+        desktop = self.pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            a = desktop.getChildAtIndex(i)
+            try:
+                if a is not None and a.get_process_id() == self.pid:
+                    return a
+            except Exception:
+                continue
+        return None
+
+    def nodes(self, node):
+        yield node
+        for i in range(node.childCount):
+            child = node.getChildAtIndex(i)
+            if child is not None:
+                yield from self.nodes(child)
+
+    def alert_texts(self):
+        app = self.app()
+        if app is None:
+            return []
+        texts = []
+        for n in self.nodes(app):
+            if n.getRoleName() == "alert":
+                texts.append(" ".join(l.name for l in self.nodes(n) if l.getRoleName() == "label" and l.name))
+        return texts
+
+    def frame(self):
+        app = self.app()
+        if app is None:
+            return None
+        for n in self.nodes(app):
+            if n.getRoleName() == "frame":
+                return n
+        return None
+
+    def labels(self):
+        frame = self.frame()
+        return [n.name for n in self.nodes(frame) if n.getRoleName() == "label"] if frame else []
+
+    def menu_items(self):
+        frame = self.frame()
+        items = {}
+        for n in self.nodes(frame) if frame else []:
+            if n.getRoleName() == "menu item":
+                items[n.name] = n.getState().contains(self.pyatspi.STATE_SENSITIVE)
+        return items
+
+
+def pixels(png):
+    data = subprocess.run(["/usr/bin/convert", png, "-depth", "8", "ppm:-"], capture_output=True, check=True).stdout
+    parts = data.split(maxsplit=4)
+    check(parts[0] == b"P6", "screenshot is not a PPM")
+    w, h = int(parts[1]), int(parts[2])
+    raw = parts[4]
+    return w, h, lambda x, y: tuple(raw[(y * w + x) * 3:(y * w + x) * 3 + 3])
+
+
+def strongest(px, box, top):
+    """The most saturated pixel in a label's box, or the darkest where none is coloured."""
+    left, y0, width, height = box
+    best, best_sat, darkest = None, -1, None
+    for y in range(top + y0, top + y0 + height):
+        for x in range(left, left + width):
+            p = px(x, y)
+            sat = max(p) - min(p)
+            if sat > best_sat:
+                best, best_sat = p, sat
+            if darkest is None or sum(p) < sum(darkest):
+                darkest = p
+    return best if best_sat > 60 else darkest
+
+
+def kind(p):
+    r, g, b = p
+    if g > r + 60 and g > b + 60:
+        return "green"
+    if r > g + 100 and r > b + 100:
+        return "red"
+    if max(p) < 100:
+        return "dark"
+    return f"other{p}"
+
+
+def check_screenshot(frame, path, expected):
+    run("/usr/bin/import", "-window", frame, path)
+    w, h, px = pixels(path)
+    top = h - CLIENT_H  # the client area is the bottom of the frame, below the menu bar
+    check(w == CLIENT_W and 0 <= top <= 60, f"screenshot {w}x{h} is not a 213x252 client area with a menu bar")
+    for name, want in expected.items():
+        got = kind(strongest(px, BOXES[name], top))
+        check(got == want, f"{name}: strongest pixel is {got}, expected {want}")
+    # Between the captions and the values, below the model label, there is only background.
+    background = px(126, top + 45)
+    for y in range(top + 44, top + CLIENT_H):
+        for x in range(124, 130):
+            check(px(x, y) == background, f"pixel {x},{y - top} in the empty column is not background")
+
+
+def start(program, fixtures, output, status):
+    env = dict(os.environ, PATH=fixtures + ":" + os.environ["PATH"], GDK_GL="disable",
+               FAKE_SYSCTL_OUTPUT=output, FAKE_SYSCTL_STATUS=str(status))
+    return subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True)
+
+
+def finish(proc, timeout=5):
+    try:
+        out, err = proc.communicate(timeout=timeout)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        raise Failed(f"the program did not end within {timeout} s")
+    return proc.returncode, err
+
+
+def answer_message(proc, a11y, expected_text):
+    dialog = wait_for("a message box", lambda: windows_of(proc.pid)["DIALOG"])[0]
+    texts = wait_for(f"the text '{expected_text}'", lambda: a11y.alert_texts())
+    check(texts == [expected_text], f"message box reads {texts}, expected {expected_text!r}")
+    press(dialog, "Return")
+    wait_for("the message box to go", lambda: dialog not in windows_of(proc.pid)["DIALOG"])
+
+
+def report_case(program, fixtures, artefacts, case):
+    output, status, model, values, failures = CASES[case]
+    proc = start(program, fixtures, output, status)
+    try:
+        a11y = Accessibility(proc.pid)
+        frame = wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])[0]
+        w, h = geometry(frame)
+        check(w == CLIENT_W and h > CLIENT_H, f"window is {w}x{h}")
+        hints = run("xprop", "-id", frame, "WM_NORMAL_HINTS").stdout
+        check(f"minimum size: {w} by {h}" in hints and f"maximum size: {w} by {h}" in hints,
+              f"the window can be resized: {hints}")
+        answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
+        for text in failures:
+            answer_message(proc, a11y, text)
+        labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[12] == model else None)(a11y.labels()))
+        check(labels == CAPTIONS + [v for v, _ in values] + [model], f"labels read {labels}")
+        items = a11y.menu_items()
+        check(items.get("Quit") is True, f"Quit is not enabled: {items}")
+        check(not any(items.get(e) for e in ["Undo", "Cut", "Copy", "Paste", "Delete", "Select All"]),
+              f"an Edit entry is enabled: {items}")
+
+        expected = {f"Label{i + 1}": "dark" for i in range(6)}
+        expected.update({f"Label{i + 7}": "green" if g else "red" for i, (_, g) in enumerate(values)})
+        expected["Label13"] = "dark"
+        shot = os.path.join(artefacts, f"report-{case.replace(',', '_')}.png")
+        time.sleep(0.2)  # let the last label change reach the screen
+        check_screenshot(frame, shot, expected)
+
+        press(frame, "ctrl+q")
+        code, err = finish(proc)
+        check(code == 0, f"Ctrl+Q ended with status {code}: {err}")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
+def close_case(program, fixtures, artefacts, case):
+    proc = start(program, fixtures, "MacPro1,1\n", 0)
+    try:
+        a11y = Accessibility(proc.pid)
+        frame = wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])[0]
+        answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
+        close_window(frame)
+        code, err = finish(proc)
+        check(code == 0, f"closing the window ended with status {code}: {err}")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
+def no_display_case(program, fixtures, artefacts, case):
+    env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    started = time.monotonic()
+    proc = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=10)
+    check(proc.returncode != 0, "the program succeeded without a display")
+    check("cannot open a window" in proc.stderr, f"standard error says: {proc.stderr!r}")
+    check(proc.stdout == "", f"standard output says: {proc.stdout!r}")
+    print(f"no display: status {proc.returncode} after {time.monotonic() - started:.3f} s: {proc.stderr.strip()}")
+
+
+def main():
+    program, fixtures, artefacts, case = sys.argv[1:5]
+    os.makedirs(artefacts, exist_ok=True)
+    missing = [t for t in TOOLS if not shutil.which(t)]
+    try:
+        import pyatspi  # noqa: F401
+    except ImportError:
+        missing.append("python3-pyatspi")
+    if missing and case != "no-display":
+        print("missing tools: " + ", ".join(missing))
+        return 1 if os.environ.get("CI") else 77
+    if case == "no-display":
+        runner = no_display_case
+    elif not os.environ.get("WINDOW_TEST_BUS"):
+        # Outside: a display of our own, then this script again inside a session bus.
+        with Display():
+            env = dict(os.environ, WINDOW_TEST_BUS="1")
+            return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
+    else:
+        runner = {"close": close_case}.get(case, report_case)
+    try:
+        runner(program, fixtures, artefacts, case)
+    except Failed as e:
+        print(f"FAILED {case}: {e}")
+        return 1
+    print(f"passed {case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
