@@ -7,11 +7,13 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/command.h"
 #include "platform/control.h"
 #include "platform/object.h"
 #include "platform/window.h"
@@ -29,6 +31,8 @@ struct RunOptions {
   // Once its window is open, a lookup of one of these names finds a plain
   // Control instead of the control added under it.
   std::vector<std::string> foreign_controls;
+  // The limits every Shell of the run starts with, instead of the defaults.
+  std::optional<CommandLimits> shell_limits;
 };
 
 // For tests: the screen (and faults) that the next RuntimeInit uses instead of

@@ -10,6 +10,7 @@ Shell::Shell() {
   if (!detail::ShellRunnerBound()) {
     throw Failure("a shell-runner object was created before the shell runner was bound");
   }
+  if (const auto& shortened = detail::Options().shell_limits) limits = *shortened;
 }
 
 void Shell::Execute(std::string_view command) {

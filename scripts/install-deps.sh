@@ -5,7 +5,8 @@ set -euo pipefail
 what=${1:-build}
 
 build_debs=(g++ cmake make libwxgtk3.2-dev)
-test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-core python3 python3-pyatspi)
+test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-core python3 python3-pyatspi
+           valgrind clang libclang-rt-14-dev)
 
 if [ "$(uname)" = Darwin ]; then
   brew list cmake >/dev/null 2>&1 || brew install cmake

@@ -39,6 +39,8 @@ class HeadlessScreen : public Screen {
   std::function<void(std::string_view)> on_message;
 
   const std::vector<std::string>& Record() const { return record_; }
+  // Forgets what was recorded so far, for drivers that run long.
+  void ClearRecord() { record_.clear(); }
   // The texts of the message boxes, in order.
   const std::vector<std::string>& Messages() const { return messages_; }
   // A shown label's current state, by the name it was added under; null if none.

@@ -44,7 +44,9 @@ ProgramRun RunProgram(RunSetup setup) {
   if (fd >= 0) ::close(fd);
 
   const char* path = std::getenv("PATH");
-  ScopedEnv on_path("PATH", std::string(FIXTURES_DIR) + ":" + (path ? path : "/usr/bin:/bin"));
+  ScopedEnv on_path("PATH", probe.path ? *probe.path
+                                       : std::string(FIXTURES_DIR) + ":" + (path ? path : "/usr/bin:/bin"));
+  ScopedEnv mode("FAKE_SYSCTL_MODE", probe.mode);
   ScopedEnv output("FAKE_SYSCTL_OUTPUT", EscapeForPrintf(probe.output));
   ScopedEnv status("FAKE_SYSCTL_STATUS", std::to_string(probe.status));
   ScopedEnv record("FAKE_SYSCTL_ARGS", args_file);

@@ -3,6 +3,7 @@
 // status, on a headless screen, with a fake sysctl first on PATH.
 
 #include <functional>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ namespace testing_support {
 struct Probe {
   std::string output = "MacBookAir7,2\n";
   int status = 0;
+  std::string mode;  // the fake's FAKE_SYSCTL_MODE
+  // Replaces PATH for the run where set (the fake is then not on it).
+  std::optional<std::string> path;
 };
 
 struct ProgramRun {
