@@ -19,7 +19,7 @@ class EventRouter : public ScreenEvents {
  public:
   void MenuItemChosen(MenuItem& item) override;
   void WindowCloseRequested(const Window& window) override;
-  void Interrupted() override;
+  void Interrupted(int exit_status) override;
 };
 
 struct RunState {
@@ -77,8 +77,8 @@ void EventRouter::WindowCloseRequested(const Window& window) {
   if (state.windows.empty()) Quit();
 }
 
-void EventRouter::Interrupted() {
-  State().exit_status = 130;
+void EventRouter::Interrupted(int exit_status) {
+  State().exit_status = exit_status;
   Quit();
 }
 

@@ -19,8 +19,9 @@ class ScreenEvents {
   virtual ~ScreenEvents() = default;
   virtual void MenuItemChosen(MenuItem& item) = 0;
   virtual void WindowCloseRequested(const Window& window) = 0;
-  // The user asked the run to stop (a terminal's Ctrl+C).
-  virtual void Interrupted() = 0;
+  // The user or the system asked the run to stop (a terminal's Ctrl+C, a
+  // SIGTERM); the run ends with `exit_status` (130 for Ctrl+C, 128 + N for signal N).
+  virtual void Interrupted(int exit_status) = 0;
 };
 
 class Screen {

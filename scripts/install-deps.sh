@@ -4,14 +4,16 @@
 set -euo pipefail
 what=${1:-build}
 
-build_debs=(g++ cmake make libwxgtk3.2-dev)
+build_debs=(g++ cmake make libwxgtk3.2-dev libncurses-dev)
 test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-core python3 python3-pyatspi
-           valgrind clang libclang-rt-14-dev)
+           valgrind clang libclang-rt-14-dev tmux)
 
 if [ "$(uname)" = Darwin ]; then
   brew list cmake >/dev/null 2>&1 || brew install cmake
   brew list wxwidgets >/dev/null 2>&1 || brew install wxwidgets
-  if [ "$what" = test ]; then brew list googletest >/dev/null 2>&1 || brew install googletest; fi
+  if [ "$what" = test ]; then
+    for f in googletest tmux; do brew list $f >/dev/null 2>&1 || brew install $f; done
+  fi
   exit 0
 fi
 

@@ -100,7 +100,7 @@ void HeadlessScreen::RunEventLoop(ScreenEvents& events) {
       events.WindowCloseRequested(*windows_.back());
     } else {
       record_.push_back("script ended");
-      events.Interrupted();
+      events.Interrupted(130);
     }
   }
 }
@@ -126,7 +126,7 @@ void HeadlessScreen::Play(const Action& action, ScreenEvents& events) {
       return;
     case Action::Kind::Interrupt:
       record_.push_back("interrupt");
-      events.Interrupted();
+      events.Interrupted(130);
       return;
   }
 }

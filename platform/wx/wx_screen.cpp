@@ -236,7 +236,7 @@ std::unique_ptr<Screen> OpenWxScreen(std::string& why) {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   if ((!x11 || !*x11) && (!wayland || !*wayland)) {
-    why = "no display is set (DISPLAY and WAYLAND_DISPLAY are both empty)";
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
 #endif

@@ -1,0 +1,19 @@
+#pragma once
+// The terminal screen, on ncurses: the window drawn as a light box in the
+// terminal, its labels at their layout positions scaled to character cells
+// (x / 7 columns, y / 16 rows), its menu bar (F10 or Alt with an access key),
+// and modal message boxes. Used where no display can be opened but standard
+// input and output are a terminal. The terminal is restored on every way out.
+
+#include <memory>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace platform {
+
+// Opens the terminal screen; null where standard input or output is not a
+// terminal, with the reason in `why`.
+std::unique_ptr<Screen> OpenTerminalScreen(std::string& why);
+
+}  // namespace platform
