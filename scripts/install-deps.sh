@@ -4,9 +4,10 @@
 set -euo pipefail
 what=${1:-build}
 
-build_debs=(g++ cmake make libwxgtk3.2-dev libncurses-dev)
+build_debs=(g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libncurses-dev)
 test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-core python3 python3-pyatspi
-           valgrind clang libclang-rt-14-dev tmux)
+           valgrind clang libclang-rt-14-dev tmux
+           desktop-file-utils dpkg-dev file)
 
 if [ "$(uname)" = Darwin ]; then
   brew list cmake >/dev/null 2>&1 || brew install cmake

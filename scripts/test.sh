@@ -19,7 +19,7 @@ cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --test-dir build-sanitize --output-on-failure -j 2 -LE valgrind
+  ctest --test-dir build-sanitize --output-on-failure -j 2 -LE "valgrind|packaging"
 
 if [ "$(uname)" = Darwin ]; then
   echo "== fuzzing needs Debian's clang with libFuzzer; skipped on macOS"

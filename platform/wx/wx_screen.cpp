@@ -2,6 +2,10 @@
 
 #include <wx/wx.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 #include <cstdlib>
 #include <map>
 #include <string_view>
@@ -49,6 +53,41 @@ long LabelStyle(const LabelProperties& p) {
 }
 
 wxString LabelText(const Label& label) { return wxControl::EscapeMnemonics(FromUtf8(label.ShownText())); }
+
+#ifdef __WXGTK__
+// Windows are laid out for the light appearance (black text on a light
+// background), so this process keeps GTK's light variant of the user's theme
+// whatever the desktop prefers. GTK_THEME ("Adwaita:dark") overrides every
+// setting, so its variant is dropped before GTK starts; the settings' dark
+// preference and a "-dark" theme are undone once it has.
+constexpr std::string_view kDarkVariant = ":dark";
+constexpr std::string_view kDarkSuffix = "-dark";
+
+std::string LightThemeName(std::string_view theme) {
+  if (theme.ends_with(kDarkVariant)) theme.remove_suffix(kDarkVariant.size());
+  if (theme.ends_with(kDarkSuffix)) theme.remove_suffix(kDarkSuffix.size());
+  return std::string(theme);
+}
+
+void KeepLightThemeBeforeStart() {
+  if (const char* theme = std::getenv("GTK_THEME"); theme && *theme) {
+    ::setenv("GTK_THEME", LightThemeName(theme).c_str(), 1);
+  }
+}
+
+void KeepLightThemeAfterStart() {
+  GtkSettings* settings = gtk_settings_get_default();
+  if (!settings) return;
+  g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
+  gchar* theme = nullptr;
+  g_object_get(settings, "gtk-theme-name", &theme, nullptr);
+  if (theme) {
+    std::string light = LightThemeName(theme);
+    if (light != theme) g_object_set(settings, "gtk-theme-name", light.c_str(), nullptr);
+    g_free(theme);
+  }
+}
+#endif
 
 class ScreenApp : public wxApp {
  public:
@@ -239,6 +278,7 @@ std::unique_ptr<Screen> OpenWxScreen(std::string& why) {
     why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
+  KeepLightThemeBeforeStart();
 #endif
   wxApp::SetInstance(new ScreenApp);
   static char name[] = "redodiraduv";
@@ -248,6 +288,9 @@ std::unique_ptr<Screen> OpenWxScreen(std::string& why) {
     why = "the display cannot be opened";
     return nullptr;
   }
+#ifdef __WXGTK__
+  KeepLightThemeAfterStart();
+#endif
   wxTheApp->SetAppName(FromUtf8(ApplicationBundle().name));
   wxTheApp->SetExitOnFrameDelete(false);
   wxTheApp->CallOnInit();

@@ -244,9 +244,9 @@ def check_screenshot(frame, path, expected):
             check(px(x, y) == background, f"pixel {x},{y - top} in the empty column is not background")
 
 
-def start(program, fixtures, output, status):
+def start(program, fixtures, output, status, **extra_env):
     env = dict(os.environ, PATH=fixtures + ":" + os.environ["PATH"], GDK_GL="disable",
-               FAKE_SYSCTL_OUTPUT=output, FAKE_SYSCTL_STATUS=str(status))
+               FAKE_SYSCTL_OUTPUT=output, FAKE_SYSCTL_STATUS=str(status), **extra_env)
     return subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
                             stderr=subprocess.PIPE, text=True)
 
@@ -318,6 +318,32 @@ def close_case(program, fixtures, artefacts, case):
             proc.kill()
 
 
+def dark_theme_case(program, fixtures, artefacts, case):
+    """A dark GTK theme asked for the session: the window stays light, so the black captions read."""
+    proc = start(program, fixtures, "MacPro1,1\n", 0, GTK_THEME="Adwaita:dark")
+    try:
+        a11y = Accessibility(proc.pid)
+        frame = wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])[0]
+        answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
+        wait_for("the report", lambda: (lambda l: len(l) == 13 and l[12] == "MacPro1,1")(a11y.labels()))
+        time.sleep(0.2)
+        shot = os.path.join(artefacts, "report-dark-theme.png")
+        run("/usr/bin/import", "-window", frame, shot)
+        w, h, px = pixels(shot)
+        top = h - CLIENT_H
+        for name in [f"Label{i + 1}" for i in range(6)] + ["Label13"]:
+            left, y0, width, height = BOXES[name]
+            corner = px(left + width - 2, top + y0 + 1)  # right of the short caption text: background
+            check(min(corner) >= 200, f"{name}: the background behind it is {corner}, not light")
+            check(kind(strongest(px, BOXES[name], top)) == "dark", f"{name}: no dark text pixels")
+        press(frame, "ctrl+q")
+        code, err = finish(proc)
+        check(code == 0, f"Ctrl+Q ended with status {code}: {err}")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
 def no_display_case(program, fixtures, artefacts, case):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
     started = time.monotonic()
@@ -347,7 +373,7 @@ def main():
             env = dict(os.environ, WINDOW_TEST_BUS="1")
             return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
     else:
-        runner = {"close": close_case}.get(case, report_case)
+        runner = {"close": close_case, "dark-theme": dark_theme_case}.get(case, report_case)
     try:
         runner(program, fixtures, artefacts, case)
     except Failed as e:

@@ -1,0 +1,130 @@
+#!/usr/bin/env python3
+"""Checks how the program is packaged, as each platform's tools see it.
+
+Cases:
+  info-plist  the generated Info.plist parses and carries the project's
+              version, the bundle's names and the keys the bundle relies on;
+              the icon it names is an icns file of PNG images.
+  install     `cmake --install` into a staging folder puts the executable,
+              the desktop entry and the icon where a desktop finds them, and
+              desktop-file-validate accepts the entry.
+  deb         `cpack -G DEB` builds a package whose contents and dependencies
+              dpkg-deb shows.
+
+Usage: packaging_test.py SOURCE_DIR BUILD_DIR VERSION CASE
+Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing and CI is not set).
+"""
+
+import os
+import plistlib
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+EXECUTABLE = "usr/bin/redodiraduv"
+DESKTOP = "usr/share/applications/redodiraduv.desktop"
+ICON = "usr/share/icons/hicolor/scalable/apps/redodiraduv.svg"
+TOOLS = {"install": ["desktop-file-validate"], "deb": ["cpack", "dpkg-deb", "dpkg-shlibdeps"]}
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failed(what)
+
+
+def run(*args, **kw):
+    proc = subprocess.run(args, capture_output=True, text=True, **kw)
+    check(proc.returncode == 0, f"{' '.join(args)} failed: {proc.stdout}{proc.stderr}")
+    return proc.stdout
+
+
+def info_plist(source, build, version):
+    with open(os.path.join(build, "packaging", "Info.plist"), "rb") as f:
+        plist = plistlib.load(f)
+    for key, want in [("CFBundleName", "Redodiraduv"), ("CFBundleExecutable", "Redodiraduv"),
+                      ("CFBundlePackageType", "APPL"), ("CFBundleShortVersionString", version),
+                      ("CFBundleVersion", version), ("NSHighResolutionCapable", True),
+                      ("NSRequiresAquaSystemAppearance", True), ("LSMinimumSystemVersion", "10.11")]:
+        check(plist.get(key) == want, f"{key} is {plist.get(key)!r}, not {want!r}")
+    identifier = plist.get("CFBundleIdentifier", "")
+    check(identifier.count(".") >= 2 and "@" not in identifier, f"bundle identifier {identifier!r}")
+
+    icon = os.path.join(source, "packaging", plist["CFBundleIconFile"])
+    with open(icon, "rb") as f:
+        data = f.read()
+    check(data[:4] == b"icns" and struct.unpack(">I", data[4:8])[0] == len(data), "the icon is not an icns file")
+    kinds, at = [], 8
+    while at < len(data):
+        kind, length = data[at:at + 4], struct.unpack(">I", data[at + 4:at + 8])[0]
+        check(length > 8 and at + length <= len(data), f"icns entry {kind!r} runs past the end")
+        check(data[at + 8:at + 16] == b"\x89PNG\r\n\x1a\n", f"icns entry {kind!r} is not a PNG")
+        kinds.append(kind)
+        at += length
+    check({b"ic07", b"ic08", b"ic09", b"ic10"} <= set(kinds), f"icns sizes: {kinds}")
+
+
+def install(source, build, version):
+    stage = tempfile.mkdtemp(prefix="install-")
+    try:
+        env = dict(os.environ, DESTDIR=stage)
+        run("cmake", "--install", build, "--prefix", "/usr", env=env)
+        for path in (EXECUTABLE, DESKTOP, ICON):
+            check(os.path.isfile(os.path.join(stage, path)), f"{path} is not installed")
+        check(os.access(os.path.join(stage, EXECUTABLE), os.X_OK), "the executable cannot be run")
+        desktop = os.path.join(stage, DESKTOP)
+        run("desktop-file-validate", desktop)
+        with open(desktop) as f:
+            entry = dict(line.rstrip("\n").split("=", 1) for line in f if "=" in line)
+        check(entry.get("Name") == "Redodiraduv", f"Name is {entry.get('Name')!r}")
+        check(entry.get("Categories") == "Utility;System;", f"Categories is {entry.get('Categories')!r}")
+        check(entry.get("Exec") == "redodiraduv" and entry.get("Icon") == "redodiraduv", f"entry: {entry}")
+        check(entry.get("Comment"), "the entry has no comment")
+    finally:
+        shutil.rmtree(stage, ignore_errors=True)
+
+
+def deb(source, build, version):
+    out = tempfile.mkdtemp(prefix="deb-")
+    try:
+        run("cpack", "-G", "DEB", "--config", os.path.join(build, "CPackConfig.cmake"), "-B", out)
+        packages = [f for f in os.listdir(out) if f.endswith(".deb")]
+        check(len(packages) == 1, f"packages made: {packages}")
+        package = os.path.join(out, packages[0])
+        contents = run("dpkg-deb", "-c", package)
+        for path in (EXECUTABLE, DESKTOP, ICON):
+            check(f"./{path}" in contents, f"{path} is not in the package:\n{contents}")
+        fields = run("dpkg-deb", "-f", package)
+        run("dpkg-deb", "-I", package)
+        info = dict(line.split(": ", 1) for line in fields.splitlines() if ": " in line)
+        check(info.get("Package") == "redodiraduv" and info.get("Version") == version, f"control: {info}")
+        depends = info.get("Depends", "")
+        # Found by dpkg-shlibdeps from what the executable links, not written by hand.
+        for library in ("libwxgtk3.2", "libc6", "libncursesw6"):
+            check(library in depends, f"{library} is not among the dependencies: {depends!r}")
+    finally:
+        shutil.rmtree(out, ignore_errors=True)
+
+
+def main():
+    source, build, version, case = sys.argv[1:5]
+    missing = [t for t in TOOLS.get(case, []) if not shutil.which(t)]
+    if missing:
+        print("missing tools: " + ", ".join(missing))
+        return 1 if os.environ.get("CI") else 77
+    try:
+        {"info-plist": info_plist, "install": install, "deb": deb}[case](source, build, version)
+    except Failed as e:
+        print(f"FAILED {case}: {e}")
+        return 1
+    print(f"passed {case}")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
