@@ -9,7 +9,11 @@
 namespace platform {
 
 namespace {
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted = "\"";
+  quoted.append(text).append("\"");
+  return quoted;
+}
 }  // namespace
 
 const HeadlessScreen::LabelState* HeadlessScreen::FindLabel(std::string_view name) const {
@@ -23,7 +27,7 @@ std::string HeadlessScreen::DescribeMenu(const MenuItem& item) {
     if (child != item.Children().front()) text += " ";
     text += child->Text();
     if (const auto& shortcut = child->KeyboardShortcut()) text += " [" + *shortcut + "]";
-    if (!child->Children().empty()) text += "{" + DescribeMenu(*child) + "}";
+    if (!child->Children().empty()) text.append("{").append(DescribeMenu(*child)).append("}");
   }
   return text;
 }

@@ -93,8 +93,15 @@ std::vector<std::string> CodePoints(std::string_view text) {
 // "Cmd+Q" as the real screen shows it.
 std::string ShortcutText(const std::string& shortcut) {
   constexpr std::string_view kCmd = "Cmd+";
-  if (shortcut.rfind(kCmd, 0) == 0) return "Ctrl+" + shortcut.substr(kCmd.size());
+  if (shortcut.rfind(kCmd, 0) == 0) return std::string("Ctrl+").append(shortcut, kCmd.size());
   return shortcut;
+}
+
+// " text ", as a title or menu name stands in its bar.
+std::string Padded(std::string_view text) {
+  std::string padded = " ";
+  padded.append(text).append(" ");
+  return padded;
 }
 
 // Words wrapped to `width` columns; a line end in the text starts a new line,
@@ -357,8 +364,8 @@ class TerminalScreen : public Screen {
     const int width = Cells(p.Width, kPixelsPerColumn), height = Cells(p.Height, kPixelsPerRow);
     const int box_w = width + 2, box_h = height + 4;  // border, title, menu line, rule
     if (COLS < box_w || LINES < box_h) {
-      std::string text = "The terminal is too small for the window: make it at least " + std::to_string(box_w) +
-                         " x " + std::to_string(box_h) + ".";
+      std::string text = "The terminal is too small for the window: make it at least ";
+      text.append(std::to_string(box_w)).append(" x ").append(std::to_string(box_h)).append(".");
       attrset(A_NORMAL);
       auto lines = Wrap(text, std::max(1, COLS));
       for (int i = 0; i < static_cast<int>(lines.size()) && i < LINES; ++i) mvaddstr(i, 0, lines[i].c_str());
@@ -381,7 +388,7 @@ class TerminalScreen : public Screen {
     mvhline(top_ + 2, left_ + 1, ACS_HLINE, box_w - 2);
     mvaddch(top_ + 2, left_ + box_w - 1, ACS_RTEE);
     attron(A_BOLD);
-    Put(top_, left_ + 1, box_w - 2, " " + p.Title + " ", 1);
+    Put(top_, left_ + 1, box_w - 2, Padded(p.Title), 1);
     attroff(A_BOLD);
 
     // The menu bar line, access keys underlined.
@@ -417,7 +424,7 @@ class TerminalScreen : public Screen {
   void PaintMenuTitle(int y, int x, const MenuItem& menu, bool open, int ink) {
     attrset(COLOR_PAIR(ink) | (open ? A_REVERSE : A_NORMAL));
     std::string plain = menu.PlainText();
-    mvaddstr(y, x - 1, (" " + plain + " ").c_str());
+    mvaddstr(y, x - 1, Padded(plain).c_str());
     char key = menu.AccessKey();
     std::size_t at = plain.find(key);
     if (key && at != std::string::npos) {
@@ -498,7 +505,7 @@ class TerminalScreen : public Screen {
     mvhline(y + box_h - 1, x + 1, ACS_HLINE, box_w - 2);
     mvaddch(y + box_h - 1, x + box_w - 1, ACS_LRCORNER);
     attron(A_BOLD);
-    Put(y, x + 1, box_w - 2, " " + std::string(ApplicationBundle().name) + " ", 1);
+    Put(y, x + 1, box_w - 2, Padded(ApplicationBundle().name), 1);
     attroff(A_BOLD);
     for (int i = 0; i < box_h - 4; ++i) Put(y + 1 + i, x + 2, width, lines[i], 0);
     attron(A_REVERSE);
