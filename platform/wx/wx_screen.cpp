@@ -78,7 +78,10 @@ void KeepLightThemeBeforeStart() {
 void KeepLightThemeAfterStart() {
   GtkSettings* settings = gtk_settings_get_default();
   if (!settings) return;
-  g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
+  // Each change makes GTK load its theme again: change only what is dark.
+  gboolean prefer_dark = FALSE;
+  g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, nullptr);
+  if (prefer_dark) g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
   gchar* theme = nullptr;
   g_object_get(settings, "gtk-theme-name", &theme, nullptr);
   if (theme) {
