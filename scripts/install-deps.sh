@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing for building (and, with "test", for testing).
-# Debian: apt-get; macOS: Homebrew. Usage: install-deps.sh build|test
+# Debian: apt-get; macOS: Homebrew. Usage: install-deps.sh build|test|bench
 set -euo pipefail
 what=${1:-build}
 
@@ -20,6 +20,7 @@ fi
 
 wanted=("${build_debs[@]}")
 [ "$what" = test ] && wanted+=("${test_debs[@]}")
+[ "$what" = bench ] && wanted+=(xvfb time python3)
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Runs the benchmarks side by side and prints their table (Markdown).
+
+On one warm Xvfb (-noreset, GDK_GL=disable), alternately: the hand-written wx
+floor and Redodiraduv in its harness, each timed from exec to painted report;
+then each under /usr/bin/time -v for its peak RSS; then the probe against a
+plain sh -c, and the whole run in-process on the headless screen. Every
+program finds the test fixtures' sysctl first on PATH, printing "MacPro1,1".
+
+Usage: bench.py BUILD_DIR FIXTURES [RUNS]
+"""
+
+import os
+import platform
+import re
+import statistics
+import subprocess
+import sys
+import time
+
+
+def stats(values):
+    return min(values), statistics.median(values), max(values)
+
+
+def painted_ms(program, env):
+    env = dict(env, BENCH_EXEC_NS=str(time.monotonic_ns()))
+    out = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+    m = re.search(r"painted_ms=([0-9.]+)", out.stdout)
+    if out.returncode != 0 or not m:
+        sys.exit(f"{program} failed (status {out.returncode}): {out.stdout}{out.stderr}")
+    return float(m.group(1))
+
+
+def peak_rss_kib(program, env):
+    out = subprocess.run(["/usr/bin/time", "-v", program], env=env, stdin=subprocess.DEVNULL,
+                         capture_output=True, text=True, timeout=30)
+    return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", out.stderr).group(1))
+
+
+def triple(line):
+    name, *values = line.split()
+    return name, tuple(float(v) for v in values)
+
+
+def machine():
+    cpu = next((l.split(":", 1)[1].strip() for l in open("/proc/cpuinfo") if l.startswith("model name")), "?")
+    debian = open("/etc/debian_version").read().strip() if os.path.exists("/etc/debian_version") else "?"
+    wx = subprocess.run(["wx-config", "--version"], capture_output=True, text=True).stdout.strip()
+    return f"{cpu}, {os.cpu_count()} cores, Linux {platform.release()}, Debian {debian}, wxWidgets {wx} (GTK 3), Xvfb"
+
+
+def main():
+    build, fixtures = sys.argv[1:3]
+    runs = int(sys.argv[3]) if len(sys.argv) > 3 else 60
+    bench = os.path.join(build, "bench")
+    floor, ours = os.path.join(bench, "bench_floor"), os.path.join(bench, "bench_redodiraduv")
+
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+                             "-noreset"], pass_fds=(w,), stderr=subprocess.DEVNULL)
+    os.close(w)
+    with os.fdopen(r) as f:
+        display = ":" + f.readline().strip()
+    env = dict(os.environ, DISPLAY=display, GDK_GL="disable", NO_AT_BRIDGE="1",
+               PATH=f"{os.path.abspath(fixtures)}:{os.environ['PATH']}", FAKE_SYSCTL_OUTPUT="MacPro1,1\\n")
+    env.pop("WAYLAND_DISPLAY", None)
+    try:
+        for _ in range(3):  # warm the server, the fonts and the page cache
+            painted_ms(floor, env), painted_ms(ours, env)
+        times = {"floor": [], "ours": []}
+        for _ in range(runs):
+            times["floor"].append(painted_ms(floor, env))
+            times["ours"].append(painted_ms(ours, env))
+        rss = {"floor": [], "ours": []}
+        for _ in range(5):
+            rss["floor"].append(peak_rss_kib(floor, env))
+            rss["ours"].append(peak_rss_kib(ours, env))
+    finally:
+        xvfb.terminate()
+        xvfb.wait()
+
+    probe = dict(triple(l) for l in subprocess.run([os.path.join(bench, "bench_probe"), str(max(runs, 50))], env=env,
+                                                   capture_output=True, text=True, check=True).stdout.splitlines())
+    headless = dict(triple(l) for l in subprocess.run([os.path.join(bench, "bench_headless"), str(max(runs, 50))],
+                                                      env=env, capture_output=True, text=True,
+                                                      check=True).stdout.splitlines())
+
+    floor_t, ours_t = stats(times["floor"]), stats(times["ours"])
+    floor_rss, ours_rss = statistics.median(rss["floor"]), statistics.median(rss["ours"])
+    runner, plain, run = probe["shell_runner"], probe["plain_sh_c"], headless["headless_run"]
+
+    def row(name, t, unit="ms"):
+        return f"| {name} | {t[0]:.2f} | {t[1]:.2f} | {t[2]:.2f} | {unit} |"
+
+    lines = [
+        f"Machine: {machine()}. Runs: {runs} of each program, alternately; "
+        f"{max(runs, 50)} of the probe and of the headless run.",
+        "",
+        "| measurement | min | median | max | unit |",
+        "|---|---|---|---|---|",
+        row("1. floor: hand-written wx, exec to painted report", floor_t),
+        row("2. Redodiraduv in its harness, exec to painted report", ours_t),
+        row("3. probe: the shell runner's Execute", runner),
+        row("3. probe: plain sh -c", plain),
+        row("4. whole run in-process on the headless screen, probe included", run),
+        f"| 5. peak RSS of 1 (median of 5) | | {floor_rss / 1024:.1f} | | MiB |",
+        f"| 5. peak RSS of 2 (median of 5) | | {ours_rss / 1024:.1f} | | MiB |",
+        "",
+        "| ratio or difference (medians) | value | target |",
+        "|---|---|---|",
+        f"| 2 / 1 | {ours_t[1] / floor_t[1]:.3f} | at most 1.05 |",
+        f"| peak RSS 2 - 1 | {(ours_rss - floor_rss) / 1024:+.2f} MiB | at most +2 MiB |",
+        f"| 3: shell runner / plain sh -c | {runner[1] / plain[1]:.3f} | at most 1.2 |",
+        f"| 4: the whole headless run, probe included | {run[1]:.3f} ms | under 2 ms |",
+    ]
+    print("\n".join(lines))
+
+
+if __name__ == "__main__":
+    main()

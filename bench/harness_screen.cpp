@@ -1,0 +1,53 @@
+// The benchmark's harness around Redodiraduv: the program and the platform as
+// shipped, on the real wx screen, wrapped so that each message box is
+// answered as soon as it is shown and the run quits once the report has been
+// painted, printing the time from exec to that moment. Not part of the product.
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "bench/paint_probe.h"
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/wx/wx_screen.h"
+
+namespace {
+
+class HarnessScreen : public platform::Screen {
+ public:
+  explicit HarnessScreen(std::unique_ptr<platform::Screen> real) : real_(std::move(real)) {
+    bench::AnswerMessageBoxesAtOnce();
+  }
+
+  void SetHighResolution(bool on) override { real_->SetHighResolution(on); }
+  void ShowApplicationMenuBar(const platform::MenuBar& bar) override { real_->ShowApplicationMenuBar(bar); }
+  void ShowWindow(const platform::Window& window) override { real_->ShowWindow(window); }
+  void CloseWindow(const platform::Window& window) override { real_->CloseWindow(window); }
+  void LabelTextChanged(const platform::Label& label) override { real_->LabelTextChanged(label); }
+  void LabelColorChanged(const platform::Label& label) override { real_->LabelColorChanged(label); }
+  void ShowMessage(std::string_view text, const platform::Window* parent) override {
+    real_->ShowMessage(text, parent);
+  }
+  void RunEventLoop(platform::ScreenEvents& events) override {
+    bench::ReportWhenPainted([] { platform::Quit(); });
+    real_->RunEventLoop(events);
+  }
+  void EndEventLoop() override { real_->EndEventLoop(); }
+
+ private:
+  std::unique_ptr<platform::Screen> real_;
+};
+
+}  // namespace
+
+std::unique_ptr<platform::Screen> platform::OpenDefaultScreen() {
+  std::string why;
+  auto real = OpenWxScreen(why);
+  if (!real) {
+    std::fprintf(stderr, "harness: cannot open a window: %s\n", why.c_str());
+    std::exit(EXIT_FAILURE);
+  }
+  return std::make_unique<HarnessScreen>(std::move(real));
+}
