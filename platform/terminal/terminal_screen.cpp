@@ -338,6 +338,25 @@ class TerminalScreen : public Screen {
     for (int r = 0; r < height; ++r) mvhline(y + r, x, ' ', width);
   }
 
+  // A light box with a border and its title (if any) centred in the top edge;
+  // leaves the ink attribute set.
+  void PaintBox(int y, int x, int height, int width, std::string_view title, int ink) {
+    Fill(y, x, height, width, ink);
+    attrset(COLOR_PAIR(ink));
+    mvaddch(y, x, ACS_ULCORNER);
+    mvhline(y, x + 1, ACS_HLINE, width - 2);
+    mvaddch(y, x + width - 1, ACS_URCORNER);
+    mvvline(y + 1, x, ACS_VLINE, height - 2);
+    mvvline(y + 1, x + width - 1, ACS_VLINE, height - 2);
+    mvaddch(y + height - 1, x, ACS_LLCORNER);
+    mvhline(y + height - 1, x + 1, ACS_HLINE, width - 2);
+    mvaddch(y + height - 1, x + width - 1, ACS_LRCORNER);
+    if (title.empty()) return;
+    attron(A_BOLD);
+    Put(y, x + 1, width - 2, Padded(title), 1);
+    attroff(A_BOLD);
+  }
+
   // Text clipped to `width` columns; alignment 1 centres it, 2 right-aligns it.
   void Put(int y, int x, int width, std::string_view text, int align) {
     auto points = CodePoints(text);
@@ -374,22 +393,10 @@ class TerminalScreen : public Screen {
     top_ = (LINES - box_h) / 2;
     left_ = (COLS - box_w) / 2;
     const int ink = Pair(Color{0x000000});
-    Fill(top_, left_, box_h, box_w, ink);
-    attrset(COLOR_PAIR(ink));
-    mvaddch(top_, left_, ACS_ULCORNER);
-    mvhline(top_, left_ + 1, ACS_HLINE, box_w - 2);
-    mvaddch(top_, left_ + box_w - 1, ACS_URCORNER);
-    mvvline(top_ + 1, left_, ACS_VLINE, box_h - 2);
-    mvvline(top_ + 1, left_ + box_w - 1, ACS_VLINE, box_h - 2);
-    mvaddch(top_ + box_h - 1, left_, ACS_LLCORNER);
-    mvhline(top_ + box_h - 1, left_ + 1, ACS_HLINE, box_w - 2);
-    mvaddch(top_ + box_h - 1, left_ + box_w - 1, ACS_LRCORNER);
+    PaintBox(top_, left_, box_h, box_w, p.Title, ink);
     mvaddch(top_ + 2, left_, ACS_LTEE);
     mvhline(top_ + 2, left_ + 1, ACS_HLINE, box_w - 2);
     mvaddch(top_ + 2, left_ + box_w - 1, ACS_RTEE);
-    attron(A_BOLD);
-    Put(top_, left_ + 1, box_w - 2, Padded(p.Title), 1);
-    attroff(A_BOLD);
 
     // The menu bar line, access keys underlined.
     int x = left_ + 2;
@@ -446,15 +453,7 @@ class TerminalScreen : public Screen {
     }
     const int inner = text_w + (keys_w ? keys_w + 3 : 0) + 2;
     const int y = top_ + 2, x = std::min(menu_x_[open_menu_] - 1, COLS - inner - 2);
-    Fill(y, x, static_cast<int>(entries.size()) + 2, inner + 2, ink);
-    attrset(COLOR_PAIR(ink));
-    mvaddch(y, x, ACS_ULCORNER);
-    mvhline(y, x + 1, ACS_HLINE, inner);
-    mvaddch(y, x + inner + 1, ACS_URCORNER);
-    const int bottom = y + static_cast<int>(entries.size()) + 1;
-    mvaddch(bottom, x, ACS_LLCORNER);
-    mvhline(bottom, x + 1, ACS_HLINE, inner);
-    mvaddch(bottom, x + inner + 1, ACS_LRCORNER);
+    PaintBox(y, x, static_cast<int>(entries.size()) + 2, inner + 2, "", ink);
     for (std::size_t i = 0; i < entries.size(); ++i) {
       const MenuItem& e = *entries[i];
       const int row = y + 1 + static_cast<int>(i);
@@ -465,8 +464,6 @@ class TerminalScreen : public Screen {
         mvaddch(row, x + inner + 1, ACS_RTEE);
         continue;
       }
-      mvaddch(row, x, ACS_VLINE);
-      mvaddch(row, x + inner + 1, ACS_VLINE);
       attr_t look = COLOR_PAIR(ink) | (e.IsEnabled() ? A_NORMAL : A_DIM);
       if (static_cast<int>(i) == selected_) look |= A_REVERSE;
       attrset(look);
@@ -493,20 +490,7 @@ class TerminalScreen : public Screen {
     const int box_w = width + 4;
     const int box_h = std::min(LINES, static_cast<int>(lines.size()) + 4);
     const int y = std::max(0, (LINES - box_h) / 2), x = std::max(0, (COLS - box_w) / 2);
-    const int ink = Pair(Color{0x000000});
-    Fill(y, x, box_h, box_w, ink);
-    attrset(COLOR_PAIR(ink));
-    mvaddch(y, x, ACS_ULCORNER);
-    mvhline(y, x + 1, ACS_HLINE, box_w - 2);
-    mvaddch(y, x + box_w - 1, ACS_URCORNER);
-    mvvline(y + 1, x, ACS_VLINE, box_h - 2);
-    mvvline(y + 1, x + box_w - 1, ACS_VLINE, box_h - 2);
-    mvaddch(y + box_h - 1, x, ACS_LLCORNER);
-    mvhline(y + box_h - 1, x + 1, ACS_HLINE, box_w - 2);
-    mvaddch(y + box_h - 1, x + box_w - 1, ACS_LRCORNER);
-    attron(A_BOLD);
-    Put(y, x + 1, box_w - 2, Padded(ApplicationBundle().name), 1);
-    attroff(A_BOLD);
+    PaintBox(y, x, box_h, box_w, ApplicationBundle().name, Pair(Color{0x000000}));
     for (int i = 0; i < box_h - 4; ++i) Put(y + 1 + i, x + 2, width, lines[i], 0);
     attron(A_REVERSE);
     Put(y + box_h - 2, x + 1, box_w - 2, "[ OK ]", 1);
