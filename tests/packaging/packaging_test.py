@@ -22,6 +22,8 @@ import struct
 import subprocess
 import sys
 import tempfile
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from script_case import check, report  # noqa: E402
 
 EXECUTABLE = "usr/bin/redodiraduv"
 DESKTOP = "usr/share/applications/redodiraduv.desktop"
@@ -29,13 +31,6 @@ ICON = "usr/share/icons/hicolor/scalable/apps/redodiraduv.svg"
 TOOLS = {"install": ["desktop-file-validate"], "deb": ["cpack", "dpkg-deb", "dpkg-shlibdeps"]}
 
 
-class Failed(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failed(what)
 
 
 def run(*args, **kw):
@@ -114,16 +109,8 @@ def deb(source, build, version):
 def main():
     source, build, version, case = sys.argv[1:5]
     missing = [t for t in TOOLS.get(case, []) if not shutil.which(t)]
-    if missing:
-        print("missing tools: " + ", ".join(missing))
-        return 1 if os.environ.get("CI") else 77
-    try:
-        {"info-plist": info_plist, "install": install, "deb": deb}[case](source, build, version)
-    except Failed as e:
-        print(f"FAILED {case}: {e}")
-        return 1
-    print(f"passed {case}")
-    return 0
+    run_case = {"info-plist": info_plist, "install": install, "deb": deb}[case]
+    return report(case, lambda: run_case(source, build, version), missing)
 
 
 if __name__ == "__main__":

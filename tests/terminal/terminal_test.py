@@ -18,7 +18,8 @@ import shutil
 import subprocess
 import sys
 import tempfile
-import time
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from script_case import check, report, wait_for  # noqa: E402
 
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version " + os.environ.get("PROJECT_VERSION", "")
@@ -34,24 +35,6 @@ CASES = {
 }
 
 
-class Failed(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failed(what)
-
-
-def wait_for(what, probe, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failed(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
@@ -220,16 +203,8 @@ def run_case(program, fixtures, artefacts, case):
 def main():
     program, fixtures, artefacts, case = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
-    if not shutil.which("tmux"):
-        print("tmux is missing")
-        return 1 if os.environ.get("CI") else 77
-    try:
-        run_case(program, fixtures, artefacts, case)
-    except Failed as e:
-        print(f"FAILED {case}: {e}")
-        return 1
-    print(f"passed {case}")
-    return 0
+    missing = [] if shutil.which("tmux") else ["tmux"]
+    return report(case, lambda: run_case(program, fixtures, artefacts, case), missing)
 
 
 if __name__ == "__main__":

@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 import time
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+from script_case import Failed, check, report, wait_for  # noqa: E402
 
 TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session"]
 CLIENT_W, CLIENT_H = 213, 252
@@ -43,24 +45,6 @@ CASES = {
 }
 
 
-class Failed(Exception):
-    pass
-
-
-def check(condition, what):
-    if not condition:
-        raise Failed(what)
-
-
-def wait_for(what, probe, timeout=10.0):
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failed(f"timed out waiting for {what}")
-        time.sleep(0.05)
 
 
 def run(*args, **kw):
@@ -362,11 +346,10 @@ def main():
         import pyatspi  # noqa: F401
     except ImportError:
         missing.append("python3-pyatspi")
-    if missing and case != "no-display":
-        print("missing tools: " + ", ".join(missing))
-        return 1 if os.environ.get("CI") else 77
     if case == "no-display":
         runner = no_display_case
+    elif missing:
+        return report(case, None, missing)
     elif not os.environ.get("WINDOW_TEST_BUS"):
         # Outside: a display of our own, then this script again inside a session bus.
         with Display():
@@ -374,13 +357,7 @@ def main():
             return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
     else:
         runner = {"close": close_case, "dark-theme": dark_theme_case}.get(case, report_case)
-    try:
-        runner(program, fixtures, artefacts, case)
-    except Failed as e:
-        print(f"FAILED {case}: {e}")
-        return 1
-    print(f"passed {case}")
-    return 0
+    return report(case, lambda: runner(program, fixtures, artefacts, case))
 
 
 if __name__ == "__main__":

@@ -1,0 +1,42 @@
+"""What the scripted tests (window, terminal, packaging) share: the failure a
+check raises, waiting for something to show, and how a case reports to CTest
+(exit status 0 passed, 1 failed, 77 skipped: a tool is missing and CI is not
+set; under CI a missing tool fails)."""
+
+import os
+import time
+
+
+class Failed(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failed(what)
+
+
+def wait_for(what, probe, timeout=10.0):
+    """The first true value of probe(), polled until `timeout` seconds have passed."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failed(f"timed out waiting for {what}")
+        time.sleep(0.05)
+
+
+def report(case, run, missing=()):
+    """Runs the case and returns its exit status for CTest."""
+    if missing:
+        print("missing tools: " + ", ".join(missing))
+        return 1 if os.environ.get("CI") else 77
+    try:
+        run()
+    except Failed as e:
+        print(f"FAILED {case}: {e}")
+        return 1
+    print(f"passed {case}")
+    return 0
