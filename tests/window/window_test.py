@@ -243,6 +243,12 @@ def finish(proc, timeout=5):
     return proc.returncode, err
 
 
+def quit_with_ctrl_q(proc, frame):
+    press(frame, "ctrl+q")
+    code, err = finish(proc)
+    check(code == 0, f"Ctrl+Q ended with status {code}: {err}")
+
+
 def answer_message(proc, a11y, expected_text):
     dialog = wait_for("a message box", lambda: windows_of(proc.pid)["DIALOG"])[0]
     texts = wait_for(f"the text '{expected_text}'", lambda: a11y.alert_texts())
@@ -279,9 +285,7 @@ def report_case(program, fixtures, artefacts, case):
         time.sleep(0.2)  # let the last label change reach the screen
         check_screenshot(frame, shot, expected)
 
-        press(frame, "ctrl+q")
-        code, err = finish(proc)
-        check(code == 0, f"Ctrl+Q ended with status {code}: {err}")
+        quit_with_ctrl_q(proc, frame)
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -319,9 +323,7 @@ def dark_theme_case(program, fixtures, artefacts, case):
             corner = px(left + width - 2, top + y0 + 1)  # right of the short caption text: background
             check(min(corner) >= 200, f"{name}: the background behind it is {corner}, not light")
             check(kind(strongest(px, BOXES[name], top)) == "dark", f"{name}: no dark text pixels")
-        press(frame, "ctrl+q")
-        code, err = finish(proc)
-        check(code == 0, f"Ctrl+Q ended with status {code}: {err}")
+        quit_with_ctrl_q(proc, frame)
     finally:
         if proc.poll() is None:
             proc.kill()
