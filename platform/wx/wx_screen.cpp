@@ -282,6 +282,13 @@ std::unique_ptr<Screen> OpenWxScreen(std::string& why) {
     return nullptr;
   }
   KeepLightThemeBeforeStart();
+#elif defined(__WXOSX__)
+  // Over SSH a window would open on the Mac's own screen, not in front of the
+  // user who started the program: the terminal serves them instead.
+  if (const char* ssh = std::getenv("SSH_CONNECTION"); ssh && *ssh) {
+    why = "the session was reached over SSH";
+    return nullptr;
+  }
 #endif
   wxApp::SetInstance(new ScreenApp);
   static char name[] = "redodiraduv";
