@@ -342,7 +342,6 @@ class TerminalScreen : public Screen {
   // leaves the ink attribute set.
   void PaintBox(int y, int x, int height, int width, std::string_view title, int ink) {
     Fill(y, x, height, width, ink);
-    attrset(COLOR_PAIR(ink));
     mvaddch(y, x, ACS_ULCORNER);
     mvhline(y, x + 1, ACS_HLINE, width - 2);
     mvaddch(y, x + width - 1, ACS_URCORNER);
@@ -401,8 +400,8 @@ class TerminalScreen : public Screen {
     // The menu bar line, access keys underlined.
     int x = left_ + 2;
     auto menus = Menus();
+    menu_x_.resize(menus.size());
     for (std::size_t i = 0; i < menus.size(); ++i) {
-      menu_x_.resize(menus.size());
       menu_x_[i] = x;
       PaintMenuTitle(top_ + 1, x, *menus[i], static_cast<int>(i) == open_menu_, ink);
       x += static_cast<int>(menus[i]->PlainText().size()) + 3;
@@ -432,13 +431,16 @@ class TerminalScreen : public Screen {
     attrset(COLOR_PAIR(ink) | (open ? A_REVERSE : A_NORMAL));
     std::string plain = menu.PlainText();
     mvaddstr(y, x - 1, Padded(plain).c_str());
-    char key = menu.AccessKey();
+    UnderlineAccessKey(y, x, plain, menu.AccessKey());
+  }
+
+  // Underlines the access key of `plain`, written at column x of row y.
+  void UnderlineAccessKey(int y, int x, const std::string& plain, char key) {
     std::size_t at = plain.find(key);
-    if (key && at != std::string::npos) {
-      attron(A_UNDERLINE);
-      mvaddch(y, x + static_cast<int>(at), static_cast<chtype>(plain[at]));
-      attroff(A_UNDERLINE);
-    }
+    if (!key || at == std::string::npos) return;
+    attron(A_UNDERLINE);
+    mvaddch(y, x + static_cast<int>(at), static_cast<chtype>(plain[at]));
+    attroff(A_UNDERLINE);
   }
 
   void PaintMenu(int ink) {
@@ -470,13 +472,7 @@ class TerminalScreen : public Screen {
       mvhline(row, x + 1, ' ', inner);
       std::string plain = e.PlainText();
       mvaddstr(row, x + 2, plain.c_str());
-      char key = e.AccessKey();
-      std::size_t at = plain.find(key);
-      if (key && at != std::string::npos) {
-        attron(A_UNDERLINE);
-        mvaddch(row, x + 2 + static_cast<int>(at), static_cast<chtype>(plain[at]));
-        attroff(A_UNDERLINE);
-      }
+      UnderlineAccessKey(row, x + 2, plain, e.AccessKey());
       if (const auto& k = e.KeyboardShortcut(); k && !k->empty()) {
         std::string shown = ShortcutText(*k);
         mvaddstr(row, x + inner - static_cast<int>(shown.size()), shown.c_str());
