@@ -1,3 +1,5 @@
+// The application object and its accessor.
+
 #include "app/app.h"
 
 #include "platform/runtime.h"

@@ -1,3 +1,26 @@
-#include "app/startup.h"
+// The process entry: opens the screen the program is shown on (a native
+// window where a display can be reached, else the terminal) and runs the
+// whole program with the version information the build recorded.
 
-int main(int argc, char** argv, char** envp) { return startup::RunProcess(argc, argv, envp); }
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "app/startup.h"
+#include "bundle_info.h"
+#include "platform/screen.h"
+#include "platform/terminal/terminal_screen.h"
+#include "platform/wx/wx_screen.h"
+
+int main(int argc, char** argv, char** envp) {
+  std::string no_window, no_terminal;
+  std::shared_ptr<platform::Screen> screen = platform::OpenWxScreen(kBundleInfo.name, no_window);
+  if (!screen) screen = platform::OpenTerminalScreen(kBundleInfo.name, no_terminal);
+  if (!screen) {
+    std::fprintf(stderr, "%s: cannot open a window (%s), nor draw one in a terminal (%s).\n",
+                 std::string(kBundleInfo.name).c_str(), no_window.c_str(), no_terminal.c_str());
+    return EXIT_FAILURE;
+  }
+  return startup::RunProcess(std::move(screen), kBundleInfo, argc, argv, envp);
+}

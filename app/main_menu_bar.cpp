@@ -1,3 +1,5 @@
+// The menu bar, built from its table on the first request.
+
 #include "app/main_menu_bar.h"
 
 #include <array>

@@ -1,3 +1,5 @@
+// Start-up, the event loop and finalisation, in the order the process runs them.
+
 #include "app/startup.h"
 
 #include <exception>
@@ -66,8 +68,9 @@ void Finalise() { FinaliseMainMenuBar(); }
 
 }  // namespace
 
-int RunProcess(int, char**, char**) {
-  platform::RuntimeInit();
+int RunProcess(std::shared_ptr<platform::Screen> screen, const platform::BundleInfo& bundle, int, char**,
+               char**) {
+  platform::RuntimeInit(std::move(screen), bundle);
   SetUpClasses();
   Main();
   Finalise();

@@ -1,5 +1,14 @@
 #pragma once
-// Start-up and the life of the process.
+// Start-up and the life of the process: from run-time initialisation to the
+// exit status, on the screen and with the version information that main names.
+
+#include <memory>
+
+#include "platform/application.h"
+
+namespace platform {
+class Screen;
+}
 
 namespace startup {
 
@@ -7,7 +16,8 @@ namespace startup {
 // Main (start-up under one failure trap, then the event loop), finalisation,
 // run-time exit, whose status it returns. Arguments and environment are
 // ignored. A test calls it to run the whole program in-process.
-int RunProcess(int argc, char** argv, char** envp);
+int RunProcess(std::shared_ptr<platform::Screen> screen, const platform::BundleInfo& bundle, int argc,
+               char** argv, char** envp);
 
 }  // namespace startup
 

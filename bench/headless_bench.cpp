@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/startup.h"
+#include "bundle_info.h"
 #include "platform/headless/headless_screen.h"
-#include "platform/runtime.h"
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 50;
@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
   char name[] = "redodiraduv";
   char* args[] = {name, nullptr};
   for (int i = 0; i < runs + 3; ++i) {
-    platform::UseForNextRun(std::make_shared<HeadlessScreen>(
-        std::vector<HeadlessScreen::Action>{HeadlessScreen::Choose("FileQuit")}));
+    auto screen = std::make_shared<HeadlessScreen>(
+        std::vector<HeadlessScreen::Action>{HeadlessScreen::Choose("FileQuit")});
     auto start = std::chrono::steady_clock::now();
-    int status = startup::RunProcess(1, args, nullptr);
+    int status = startup::RunProcess(std::move(screen), kBundleInfo, 1, args, nullptr);
     double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (status != 0) {
       std::fprintf(stderr, "the run ended with status %d\n", status);

@@ -5,7 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh bench
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DREDODIRADUV_TESTS=OFF -DREDODIRADUV_BENCH=ON > /dev/null
-cmake --build build-bench -j "$(getconf _NPROCESSORS_ONLN)" \
-  --target bench_floor bench_redodiraduv bench_probe bench_headless
-exec python3 bench/bench.py build-bench tests/fixtures "${1:-60}"
+cmake --preset bench > /dev/null
+cmake --build --preset bench --target bench_floor bench_redodiraduv bench_probe bench_headless
+exec python3 bench/bench.py build/bench tests/fixtures "${1:-60}"

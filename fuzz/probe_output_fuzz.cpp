@@ -42,8 +42,7 @@ bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' ||
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   screen = std::make_shared<platform::HeadlessScreen>();
-  platform::UseForNextRun(screen);
-  platform::RuntimeInit();
+  platform::RuntimeInit(screen, {"Fuzz", 0, 0, 0});
   platform::SetUpFrameworkClasses();
   platform::SetUpClass(ProbeWindow::kClassInfo);
   window = platform::NewWindow<ProbeWindow>();

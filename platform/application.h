@@ -9,15 +9,15 @@
 
 namespace platform {
 
-// What the application's build records about it. Every application defines
-// ApplicationBundle(); its build generates the definition from the project's
-// name and version.
+// What the application's build records about it: its name and version. The
+// program's main hands it to RuntimeInit.
 struct BundleInfo {
   std::string_view name;
   std::int32_t major = 0;
   std::int32_t minor = 0;
   std::int32_t bug = 0;
 };
+// The current run's version information.
 const BundleInfo& ApplicationBundle();
 
 class Application : public Object {

@@ -1,6 +1,8 @@
+// A label: its layout record, and its text and colour as the screen shows them.
+
 #include "platform/label.h"
 
-#include "platform/runtime.h"
+#include "platform/run_state.h"
 #include "platform/screen.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -47,7 +49,7 @@ constexpr std::array<Property<P>, 32> kLabelProperties{{
 // The screen of a label whose window is on screen, else null.
 Screen* ShowingScreen(const Label& label) {
   const Window* window = label.Owner();
-  return window && window->IsShown() ? &detail::CurrentScreen() : nullptr;
+  return window && window->IsShown() ? &run_state::CurrentScreen() : nullptr;
 }
 }  // namespace
 

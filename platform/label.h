@@ -29,7 +29,7 @@ struct LabelProperties {
   std::int32_t TabIndex = 0;
   bool TabStop = true;
   std::string Text;
-  std::int32_t TextAlign = 0;  // 0 left, 1 centred, 2 right
+  platform::TextAlign TextAlign = platform::TextAlign::Left;
   Color TextColor{};
   bool MultiLine = false;
   bool Enabled = true;

@@ -1,3 +1,5 @@
+// Reading layout records: keys, values and their bounds.
+
 #include "platform/layout_record.h"
 
 #include <cstring>
@@ -98,6 +100,22 @@ void LayoutRecordReader::Read(float& value) { value = std::bit_cast<float>(ReadU
 
 void LayoutRecordReader::Read(FontUnit& value) {
   value = static_cast<FontUnit>(Take(1, "a font unit")[0]);
+}
+
+void LayoutRecordReader::Read(TextAlign& value) {
+  std::int32_t code = 0;
+  Read(code);
+  switch (code) {
+    case static_cast<std::int32_t>(TextAlign::Center):
+      value = TextAlign::Center;
+      return;
+    case static_cast<std::int32_t>(TextAlign::Right):
+      value = TextAlign::Right;
+      return;
+    default:
+      value = TextAlign::Left;
+      return;
+  }
 }
 
 }  // namespace platform

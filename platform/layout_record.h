@@ -32,11 +32,15 @@ namespace platform {
 // The framework's font-unit code (0: the default unit).
 enum class FontUnit : std::uint8_t {};
 
+// Where a label's text stands in its box. A record stores it as an integer
+// code, 0 left, 1 centred, 2 right; any other code reads as left.
+enum class TextAlign : std::int32_t { Left = 0, Center = 1, Right = 2 };
+
 template <class Props>
 struct Property {
   std::string_view name;
   std::variant<std::int32_t Props::*, bool Props::*, std::string Props::*, Color Props::*,
-               float Props::*, FontUnit Props::*>
+               float Props::*, FontUnit Props::*, TextAlign Props::*>
       member;
 };
 
@@ -56,6 +60,7 @@ class LayoutRecordReader {
   void Read(Color& value);
   void Read(float& value);
   void Read(FontUnit& value);
+  void Read(TextAlign& value);
 
  private:
   std::uint32_t ReadUint32();
@@ -107,6 +112,9 @@ class RecordWriter {
   }
   constexpr RecordWriter Single(std::string_view key, float value) const {
     return Key(key).Word(std::bit_cast<std::uint32_t>(value));
+  }
+  constexpr RecordWriter Align(std::string_view key, TextAlign value) const {
+    return Integer(key, static_cast<std::int32_t>(value));
   }
   constexpr RecordWriter Unit(std::string_view key, FontUnit value) const {
     char code = static_cast<char>(value);

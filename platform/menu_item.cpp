@@ -1,7 +1,9 @@
+// Menu items: the tree, access keys, automatic enabling and shortcut lookup.
+
 #include "platform/menu_item.h"
 
 #include "platform/layout_record.h"
-#include "platform/runtime.h"
+#include "platform/run_state.h"
 
 namespace platform {
 
@@ -58,6 +60,6 @@ Ref<MenuItem> MenuItem::FindShortcut(std::string_view shortcut) const {
   return nullptr;
 }
 
-void QuitMenuItem::Action() { Quit(); }
+void QuitMenuItem::Action() { run_state::Quit(); }
 
 }  // namespace platform

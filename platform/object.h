@@ -2,12 +2,14 @@
 // The object model: every platform and program object derives from Object, is
 // made by Create<T>() and is shared through Ref<T>, a std::shared_ptr whose
 // member access raises NilObjectException on a missing object instead of
-// dereferencing null. Cast<T>() is the type-tested conversion.
+// dereferencing null. Cast<T>() is the type-tested conversion. The class
+// registry says which classes a run has set up; creating an object of a
+// class that was not set up is a Failure.
 
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "platform/failures.h"
@@ -33,8 +35,6 @@ class Object {
   std::string_view ClassName() const { return class_ ? class_->name : std::string_view{}; }
 
  private:
-  template <class T>
-  friend class Ref;
   template <class T>
   friend Ref<T> Create();
   const ClassInfo* class_ = nullptr;
@@ -72,21 +72,26 @@ class Ref {
   std::shared_ptr<T> p_;
 };
 
-namespace detail {
-// Checks that the class was set up for this run; false where a test asked the
-// run to refuse it (creation then yields no object).
+// The class registry: the class set-up pass adds each class once per run;
+// forgetting the classes ends a run's set-up.
+void SetUpClass(const ClassInfo& info);
+void ForgetClasses();
+
+namespace object_model {
+// Raises a Failure for a class that was not set up; false where the run
+// refuses to create objects of the class (creation then yields no object).
 bool MayCreate(const ClassInfo& info);
 void Created(const Object& object);
 [[noreturn]] void ThrowCastFailure(std::string_view from, std::string_view to);
-}  // namespace detail
+}  // namespace object_model
 
 // Object creation: a new T, constructed, or no object where creation is refused.
 template <class T>
 Ref<T> Create() {
-  if (!detail::MayCreate(T::kClassInfo)) return nullptr;
+  if (!object_model::MayCreate(T::kClassInfo)) return nullptr;
   auto object = std::make_shared<T>();
   object->class_ = &T::kClassInfo;
-  detail::Created(*object);
+  object_model::Created(*object);
   return object;
 }
 
@@ -96,7 +101,7 @@ template <class T, class U>
 Ref<T> Cast(const Ref<U>& from) {
   if (!from) return nullptr;
   auto typed = std::dynamic_pointer_cast<T>(from.Shared());
-  if (!typed) detail::ThrowCastFailure(from->ClassName(), T::kClassInfo.name);
+  if (!typed) object_model::ThrowCastFailure(from->ClassName(), T::kClassInfo.name);
   return typed;
 }
 

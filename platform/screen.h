@@ -26,6 +26,9 @@ class ScreenEvents {
 
 class Screen {
  public:
+  Screen() = default;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
   virtual ~Screen() = default;
 
   virtual void SetHighResolution(bool on) = 0;

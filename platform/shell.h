@@ -27,10 +27,8 @@ class Shell : public Object {
   // Its standard output, byte for byte; unchanged until the next Execute.
   const std::string& Result() const { return result_; }
 
-  // The defaults; a test may shorten them.
-  CommandLimits limits;
-
  private:
+  CommandLimits limits_;
   std::int32_t error_code_ = 0;
   std::string result_;
 };

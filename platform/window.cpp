@@ -1,10 +1,12 @@
+// A window: its layout record, its controls by name, and opening it.
+
 #include "platform/window.h"
 
-#include <algorithm>
 #include <array>
 
 #include "platform/layout_record.h"
-#include "platform/runtime.h"
+#include "platform/run_hooks.h"
+#include "platform/run_state.h"
 #include "platform/screen.h"
 
 namespace platform {
@@ -50,13 +52,15 @@ void Window::AddControl(std::string_view name, Ref<Control> control) {
 Ref<Control> Window::ControlByName(std::string_view name) const {
   // A test may take a control away, or put one of another class in its place,
   // once the window is open.
-  if (shown_) {
-    const RunOptions& faults = detail::Options();
-    auto listed = [&](const std::vector<std::string>& names) {
-      return std::find(names.begin(), names.end(), name) != names.end();
-    };
-    if (listed(faults.missing_controls)) return nullptr;
-    if (listed(faults.foreign_controls)) return detail::ForeignControl();
+  if (RunHooks* hooks = InstalledRunHooks(); hooks && shown_) {
+    switch (hooks->LookUpControl(name)) {
+      case RunHooks::ControlLookup::Found:
+        break;
+      case RunHooks::ControlLookup::Missing:
+        return nullptr;
+      case RunHooks::ControlLookup::OfAnotherClass:
+        return Create<Control>();
+    }
   }
   for (const auto& [added_as, control] : controls_) {
     if (added_as == name) return control;
@@ -67,12 +71,12 @@ Ref<Control> Window::ControlByName(std::string_view name) const {
 void OpenWindow(const Ref<Window>& window) {
   window->Layout();
   window->CreateControls();
-  detail::AddOpenWindow(window);
+  run_state::AddOpenWindow(window);
   if (window->props_.Visible) {
     window->shown_ = true;
-    detail::CurrentScreen().ShowWindow(*window);
+    run_state::CurrentScreen().ShowWindow(*window);
   }
-  RaiseEvent([&] { window->Event_Open(); });
+  run_state::RaiseEvent([&] { window->Event_Open(); });
 }
 
 }  // namespace platform

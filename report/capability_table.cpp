@@ -1,3 +1,5 @@
+// The capability table and its lookup.
+
 #include "report/capability_table.h"
 
 #include <string>

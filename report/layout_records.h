@@ -15,6 +15,8 @@ namespace layout {
 
 inline constexpr platform::Color kBlack{0x000000};
 inline constexpr platform::Color kRed{0xFF0000};
+inline constexpr platform::TextAlign kLeft = platform::TextAlign::Left;
+inline constexpr platform::TextAlign kCentred = platform::TextAlign::Center;
 
 inline constexpr auto kWindow1 = platform::RecordWriter<297>{}
                                      .Integer("Width", 213)
@@ -45,7 +47,7 @@ inline constexpr auto kWindow1 = platform::RecordWriter<297>{}
 template <std::size_t Length>
 constexpr std::array<char, Length> Label(std::string_view name, std::int32_t left, std::int32_t top,
                                          std::int32_t width, std::int32_t tab_index,
-                                         std::string_view text, std::int32_t align,
+                                         std::string_view text, platform::TextAlign align,
                                          platform::Color color) {
   return platform::RecordWriter<Length>{}
       .String("Name", name)
@@ -62,7 +64,7 @@ constexpr std::array<char, Length> Label(std::string_view name, std::int32_t lef
       .Integer("TabIndex", tab_index)
       .Boolean("TabStop", true)
       .String("Text", text)
-      .Integer("TextAlign", align)
+      .Align("TextAlign", align)
       .Colour("TextColor", color)
       .Boolean("Multiline", false)
       .Boolean("Enabled", true)
@@ -84,19 +86,19 @@ constexpr std::array<char, Length> Label(std::string_view name, std::int32_t lef
 }
 
 // Captions on the left, values on the right, the model label centred on top.
-inline constexpr auto kLabel1 = Label<384>("Label1", 20, 52, 100, 0, "System", 0, kBlack);
-inline constexpr auto kLabel2 = Label<381>("Label2", 20, 84, 100, 1, "CPU", 0, kBlack);
-inline constexpr auto kLabel3 = Label<384>("Label3", 20, 116, 100, 2, "Memory", 0, kBlack);
-inline constexpr auto kLabel4 = Label<382>("Label4", 20, 148, 100, 3, "Disk", 0, kBlack);
-inline constexpr auto kLabel5 = Label<383>("Label5", 20, 180, 100, 4, "Video", 0, kBlack);
-inline constexpr auto kLabel6 = Label<386>("Label6", 20, 212, 100, 5, "Wireless", 0, kBlack);
-inline constexpr auto kLabel7 = Label<385>("Label7", 132, 52, 61, 6, "Unknown", 0, kRed);
-inline constexpr auto kLabel8 = Label<385>("Label8", 132, 84, 61, 7, "Unknown", 0, kRed);
-inline constexpr auto kLabel9 = Label<385>("Label9", 132, 116, 61, 8, "Unknown", 0, kRed);
-inline constexpr auto kLabel10 = Label<386>("Label10", 132, 148, 61, 9, "Unknown", 0, kRed);
-inline constexpr auto kLabel11 = Label<386>("Label11", 132, 180, 61, 10, "Unknown", 0, kRed);
-inline constexpr auto kLabel12 = Label<386>("Label12", 132, 212, 61, 11, "Unknown", 0, kRed);
-inline constexpr auto kLabel13 = Label<386>("Label13", 57, 20, 100, 12, "Unknown", 1, kBlack);
+inline constexpr auto kLabel1 = Label<384>("Label1", 20, 52, 100, 0, "System", kLeft, kBlack);
+inline constexpr auto kLabel2 = Label<381>("Label2", 20, 84, 100, 1, "CPU", kLeft, kBlack);
+inline constexpr auto kLabel3 = Label<384>("Label3", 20, 116, 100, 2, "Memory", kLeft, kBlack);
+inline constexpr auto kLabel4 = Label<382>("Label4", 20, 148, 100, 3, "Disk", kLeft, kBlack);
+inline constexpr auto kLabel5 = Label<383>("Label5", 20, 180, 100, 4, "Video", kLeft, kBlack);
+inline constexpr auto kLabel6 = Label<386>("Label6", 20, 212, 100, 5, "Wireless", kLeft, kBlack);
+inline constexpr auto kLabel7 = Label<385>("Label7", 132, 52, 61, 6, "Unknown", kLeft, kRed);
+inline constexpr auto kLabel8 = Label<385>("Label8", 132, 84, 61, 7, "Unknown", kLeft, kRed);
+inline constexpr auto kLabel9 = Label<385>("Label9", 132, 116, 61, 8, "Unknown", kLeft, kRed);
+inline constexpr auto kLabel10 = Label<386>("Label10", 132, 148, 61, 9, "Unknown", kLeft, kRed);
+inline constexpr auto kLabel11 = Label<386>("Label11", 132, 180, 61, 10, "Unknown", kLeft, kRed);
+inline constexpr auto kLabel12 = Label<386>("Label12", 132, 212, 61, 11, "Unknown", kLeft, kRed);
+inline constexpr auto kLabel13 = Label<386>("Label13", 57, 20, 100, 12, "Unknown", kCentred, kBlack);
 
 struct LabelRecord {
   std::string_view name;

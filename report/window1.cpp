@@ -1,3 +1,6 @@
+// The report window: built from its layout records; its Open handler shows
+// the notice, probes the model and fills in the report.
+
 #include "report/window1.h"
 
 #include <string>

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and runs it.
+# Installs what is missing, builds the program (preset release) and runs it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh build
-cmake -S . -B build-app -DCMAKE_BUILD_TYPE=Release -DREDODIRADUV_TESTS=OFF > /dev/null
-cmake --build build-app --target redodiraduv -j "$(getconf _NPROCESSORS_ONLN)"
-exec ./build-app/redodiraduv
+cmake --preset release > /dev/null
+cmake --build --preset release --target redodiraduv
+exec ./build/release/redodiraduv

@@ -21,7 +21,7 @@ using testing_support::RunProgram;
 const std::string kNotice = "This is a development release, version " PROJECT_VERSION_TEXT;
 const std::string kReplacement = "\xEF\xBF\xBD";
 
-platform::RunOptions ShortShellLimits() {
+platform_testing::Faults ShortShellLimits() {
   platform::CommandLimits limits;
   limits.time_limit = 400ms;
   limits.grace = 200ms;
@@ -105,7 +105,7 @@ TEST(WindowFaults, EveryLabelAccessorGivesNoneForAMissingControlAndUseRaisesNilO
 
 struct WindowFault {
   const char* name;
-  platform::RunOptions faults;
+  platform_testing::Faults faults;
   const char* failure;
   std::vector<std::pair<std::string, std::string>> kept;  // labels written before the failure
 };

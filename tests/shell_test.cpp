@@ -115,8 +115,7 @@ TEST(ShellCommandLimits, ChildSeesOnlyStandardDescriptors) {
 }
 
 TEST(Shell, CreatedOnlyAfterBindingAndKeepsItsResult) {
-  platform::UseForNextRun(std::make_shared<platform::HeadlessScreen>());
-  platform::RuntimeInit();
+  platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});
   platform::SetUpFrameworkClasses();
   try {
     platform::Create<platform::Shell>();

@@ -1,3 +1,6 @@
+// The recording screen: every visible effect as one line, and a script of the
+// user's actions played once the event loop runs.
+
 #include "platform/headless/headless_screen.h"
 
 #include <algorithm>
@@ -55,7 +58,7 @@ void HeadlessScreen::ShowWindow(const Window& window) {
     record_.push_back("label " + name + " " + Quoted(state.text) + " " + state.color.ToString() +
                       " at " + std::to_string(l.Left) + "," + std::to_string(l.Top) + " " +
                       std::to_string(l.Width) + "x" + std::to_string(l.Height) + " align " +
-                      std::to_string(l.TextAlign) + " tab " + std::to_string(l.TabIndex));
+                      std::to_string(static_cast<int>(l.TextAlign)) + " tab " + std::to_string(l.TabIndex));
     labels_[name] = state;
     label_names_[label] = name;
   }

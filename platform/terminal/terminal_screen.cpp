@@ -1,3 +1,6 @@
+// The terminal screen on ncurses: the window, its menus and message boxes
+// drawn in character cells, and the terminal restored on every way out.
+
 #include "platform/terminal/terminal_screen.h"
 
 #include <curses.h>
@@ -16,9 +19,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/application.h"
 #include "platform/label.h"
 #include "platform/menu_item.h"
+#include "platform/screen_policy.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -91,11 +94,7 @@ std::vector<std::string> CodePoints(std::string_view text) {
 }
 
 // "Cmd+Q" as the real screen shows it.
-std::string ShortcutText(const std::string& shortcut) {
-  constexpr std::string_view kCmd = "Cmd+";
-  if (shortcut.rfind(kCmd, 0) == 0) return std::string("Ctrl+").append(shortcut, kCmd.size());
-  return shortcut;
-}
+std::string ShortcutText(const std::string& shortcut) { return ShortcutNotation(shortcut, "Ctrl+"); }
 
 // " text ", as a title or menu name stands in its bar.
 std::string Padded(std::string_view text) {
@@ -143,7 +142,7 @@ std::vector<std::string> Wrap(std::string_view text, int width) {
 
 class TerminalScreen : public Screen {
  public:
-  TerminalScreen() {
+  explicit TerminalScreen(std::string_view app_name) : app_name_(app_name) {
     start_color();
     raw();  // Ctrl+Q and Ctrl+C arrive as keys: no flow control, no SIGINT
     noecho();
@@ -242,23 +241,12 @@ class TerminalScreen : public Screen {
 
   const MenuBar* Bar() const { return window_ ? window_->MenuBar().get() : nullptr; }
 
-  std::vector<const MenuItem*> Menus() const {
-    std::vector<const MenuItem*> menus;
-    if (const MenuBar* bar = Bar()) {
-      for (const auto& m : bar->Children()) {
-        if (m->Visible()) menus.push_back(m.get());
-      }
-    }
-    return menus;
+  std::vector<MenuItem*> Menus() const {
+    const MenuBar* bar = Bar();
+    return bar ? VisibleChildren(*bar) : std::vector<MenuItem*>{};
   }
 
-  std::vector<MenuItem*> Entries(const MenuItem& menu) const {
-    std::vector<MenuItem*> entries;
-    for (const auto& e : menu.Children()) {
-      if (e->Visible()) entries.push_back(e.get());
-    }
-    return entries;
-  }
+  std::vector<MenuItem*> Entries(const MenuItem& menu) const { return VisibleChildren(menu); }
 
   void OpenMenu(int index) {
     auto menus = Menus();
@@ -352,15 +340,20 @@ class TerminalScreen : public Screen {
     mvaddch(y + height - 1, x + width - 1, ACS_LRCORNER);
     if (title.empty()) return;
     attron(A_BOLD);
-    Put(y, x + 1, width - 2, Padded(title), 1);
+    Put(y, x + 1, width - 2, Padded(title), TextAlign::Center);
     attroff(A_BOLD);
   }
 
-  // Text clipped to `width` columns; alignment 1 centres it, 2 right-aligns it.
-  void Put(int y, int x, int width, std::string_view text, int align) {
+  // Text clipped to `width` columns, placed as `align` says.
+  void Put(int y, int x, int width, std::string_view text, TextAlign align) {
     auto points = CodePoints(text);
     int shown = std::min<int>(width, static_cast<int>(points.size()));
-    int offset = align == 1 ? (width - shown) / 2 : align == 2 ? width - shown : 0;
+    int offset = 0;
+    switch (align) {
+      case TextAlign::Left: offset = 0; break;
+      case TextAlign::Center: offset = (width - shown) / 2; break;
+      case TextAlign::Right: offset = width - shown; break;
+    }
     std::string line;
     for (int i = 0; i < shown; ++i) {
       const std::string& p = points[i];
@@ -486,13 +479,14 @@ class TerminalScreen : public Screen {
     const int box_w = width + 4;
     const int box_h = std::min(LINES, static_cast<int>(lines.size()) + 4);
     const int y = std::max(0, (LINES - box_h) / 2), x = std::max(0, (COLS - box_w) / 2);
-    PaintBox(y, x, box_h, box_w, ApplicationBundle().name, Pair(Color{0x000000}));
-    for (int i = 0; i < box_h - 4; ++i) Put(y + 1 + i, x + 2, width, lines[i], 0);
+    PaintBox(y, x, box_h, box_w, app_name_, Pair(Color{0x000000}));
+    for (int i = 0; i < box_h - 4; ++i) Put(y + 1 + i, x + 2, width, lines[i], TextAlign::Left);
     attron(A_REVERSE);
-    Put(y + box_h - 2, x + 1, box_w - 2, "[ OK ]", 1);
+    Put(y + box_h - 2, x + 1, box_w - 2, "[ OK ]", TextAlign::Center);
     attroff(A_REVERSE);
   }
 
+  std::string app_name_;
   const Window* window_ = nullptr;
   std::optional<std::string> message_;
   std::map<int, int> pairs_;
@@ -507,7 +501,7 @@ class TerminalScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> OpenTerminalScreen(std::string& why) {
+std::unique_ptr<Screen> OpenTerminalScreen(std::string_view app_name, std::string& why) {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
     why = "standard input and output are not a terminal";
     return nullptr;
@@ -532,7 +526,7 @@ std::unique_ptr<Screen> OpenTerminalScreen(std::string& why) {
   sigemptyset(&action.sa_mask);
   sigaction(SIGTERM, &action, nullptr);
   sigaction(SIGHUP, &action, nullptr);
-  return std::make_unique<TerminalScreen>();
+  return std::make_unique<TerminalScreen>(app_name);
 }
 
 }  // namespace platform

@@ -7,13 +7,15 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
 namespace platform {
 
-// Opens the terminal screen; null where standard input or output is not a
-// terminal, with the reason in `why`.
-std::unique_ptr<Screen> OpenTerminalScreen(std::string& why);
+// Opens the terminal screen for the application `app_name` (the title of its
+// message boxes); null where standard input or output is not a terminal, with
+// the reason in `why`.
+std::unique_ptr<Screen> OpenTerminalScreen(std::string_view app_name, std::string& why);
 
 }  // namespace platform

@@ -1,3 +1,6 @@
+// The native screen on wxWidgets: frames, static texts, menu bars and
+// message boxes, and the GTK theme kept light.
+
 #include "platform/wx/wx_screen.h"
 
 #include <wx/wx.h>
@@ -6,13 +9,14 @@
 #include <gtk/gtk.h>
 #endif
 
+#include <cctype>
 #include <cstdlib>
 #include <map>
 #include <string_view>
 
-#include "platform/application.h"
 #include "platform/label.h"
 #include "platform/menu_item.h"
+#include "platform/screen_policy.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -26,30 +30,30 @@ wxColour ToWx(Color c) { return wxColour(c.Red(), c.Green(), c.Blue()); }
 // Stock ids let each port place and label the standard entries natively:
 // macOS moves Quit into the application menu.
 int StockId(const MenuItem& item) {
-  if (item.HasAction() && dynamic_cast<const QuitMenuItem*>(&item)) return wxID_EXIT;
-  static const std::map<std::string_view, int> kStandard{
-      {"EditUndo", wxID_UNDO},   {"EditCut", wxID_CUT},       {"EditCopy", wxID_COPY},
-      {"EditPaste", wxID_PASTE}, {"EditClear", wxID_DELETE},  {"EditSelectAll", wxID_SELECTALL},
-  };
-  auto it = kStandard.find(item.Name());
-  return it == kStandard.end() ? wxID_ANY : it->second;
+  switch (StandardCommandOf(item)) {
+    case StandardCommand::None: return wxID_ANY;
+    case StandardCommand::Quit: return wxID_EXIT;
+    case StandardCommand::Undo: return wxID_UNDO;
+    case StandardCommand::Cut: return wxID_CUT;
+    case StandardCommand::Copy: return wxID_COPY;
+    case StandardCommand::Paste: return wxID_PASTE;
+    case StandardCommand::Delete: return wxID_DELETE;
+    case StandardCommand::SelectAll: return wxID_SELECTALL;
+  }
+  return wxID_ANY;
 }
 
 // "Cmd+Q" becomes wx's "Ctrl+Q", which wx maps to Command on macOS.
-wxString Accelerator(const std::string& shortcut) {
-  constexpr std::string_view kCmd = "Cmd+";
-  std::string_view key = shortcut;
-  if (key.substr(0, kCmd.size()) == kCmd) key.remove_prefix(kCmd.size());
-  return "Ctrl+" + FromUtf8(key);
-}
+wxString Accelerator(const std::string& shortcut) { return FromUtf8(ShortcutNotation(shortcut, "Ctrl+")); }
 
 long LabelStyle(const LabelProperties& p) {
   long style = wxST_NO_AUTORESIZE;
   switch (p.TextAlign) {
-    case 1: return style | wxALIGN_CENTRE_HORIZONTAL;
-    case 2: return style | wxALIGN_RIGHT;
-    default: return style | wxALIGN_LEFT;
+    case TextAlign::Left: return style | wxALIGN_LEFT;
+    case TextAlign::Center: return style | wxALIGN_CENTRE_HORIZONTAL;
+    case TextAlign::Right: return style | wxALIGN_RIGHT;
   }
+  return style | wxALIGN_LEFT;
 }
 
 wxString LabelText(const Label& label) { return wxControl::EscapeMnemonics(FromUtf8(label.ShownText())); }
@@ -99,6 +103,8 @@ class ScreenApp : public wxApp {
 
 class WxScreen : public Screen {
  public:
+  explicit WxScreen(std::string_view app_name) : app_name_(FromUtf8(app_name)) {}
+
   ~WxScreen() override {
     for (auto& [window, native] : windows_) native.frame->Destroy();
     windows_.clear();
@@ -202,7 +208,7 @@ class WxScreen : public Screen {
   void ShowMessage(std::string_view text, const Window* parent) override {
     auto it = parent ? windows_.find(parent) : windows_.end();
     wxWindow* owner = it == windows_.end() ? nullptr : it->second.frame;
-    wxMessageDialog box(owner, FromUtf8(text), FromUtf8(ApplicationBundle().name), wxOK | wxCENTRE);
+    wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
     box.ShowModal();
   }
 
@@ -226,11 +232,9 @@ class WxScreen : public Screen {
 
   wxMenuBar* BuildMenuBar(const MenuBar& bar, std::map<int, MenuItem*>& items) {
     auto* native = new wxMenuBar;
-    for (const auto& menu : bar.Children()) {
-      if (!menu->Visible()) continue;
+    for (const MenuItem* menu : VisibleChildren(bar)) {
       auto* entries = new wxMenu;
-      for (const auto& entry : menu->Children()) {
-        if (!entry->Visible()) continue;
+      for (MenuItem* entry : VisibleChildren(*menu)) {
         if (entry->IsSeparator()) {
           entries->AppendSeparator();
           continue;
@@ -243,7 +247,7 @@ class WxScreen : public Screen {
         }
         entries->Append(id, text);
         entries->Enable(id, entry->IsEnabled());
-        items[id] = entry.get();
+        items[id] = entry;
       }
       native->Append(entries, FromUtf8(menu->Text()));
     }
@@ -265,6 +269,7 @@ class WxScreen : public Screen {
     return text == it->second.labels.end() ? nullptr : text->second;
   }
 
+  wxString app_name_;
   std::map<const Window*, NativeWindow> windows_;
   std::map<int, MenuItem*> app_items_;
   ScreenEvents* events_ = nullptr;
@@ -273,7 +278,7 @@ class WxScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> OpenWxScreen(std::string& why) {
+std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why) {
 #if defined(__WXGTK__)
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -291,8 +296,13 @@ std::unique_ptr<Screen> OpenWxScreen(std::string& why) {
   }
 #endif
   wxApp::SetInstance(new ScreenApp);
-  static char name[] = "redodiraduv";
-  static char* argv[] = {name, nullptr};
+  // GTK takes the program's name, and so its windows' class, from argv[0].
+  static std::string name = [&] {
+    std::string lower(app_name);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return lower;
+  }();
+  static char* argv[] = {name.data(), nullptr};
   int argc = 1;
   if (!wxEntryStart(argc, argv)) {
     why = "the display cannot be opened";
@@ -301,10 +311,10 @@ std::unique_ptr<Screen> OpenWxScreen(std::string& why) {
 #ifdef __WXGTK__
   KeepLightThemeAfterStart();
 #endif
-  wxTheApp->SetAppName(FromUtf8(ApplicationBundle().name));
+  wxTheApp->SetAppName(FromUtf8(app_name));
   wxTheApp->SetExitOnFrameDelete(false);
   wxTheApp->CallOnInit();
-  return std::make_unique<WxScreen>();
+  return std::make_unique<WxScreen>(app_name);
 }
 
 }  // namespace platform

@@ -5,13 +5,14 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/screen.h"
 
 namespace platform {
 
-// Opens the native screen; null where no display can be reached, with the
-// reason in `why`.
-std::unique_ptr<Screen> OpenWxScreen(std::string& why);
+// Opens the native screen for the application `app_name` (the title of its
+// message boxes); null where no display can be reached, with the reason in `why`.
+std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why);
 
 }  // namespace platform

@@ -1,3 +1,5 @@
+// Runs the whole program in-process on a headless screen, with test hooks.
+
 #include "support/program_run.h"
 
 #include <unistd.h>
@@ -54,15 +56,16 @@ ProgramRun RunProgram(RunSetup setup) {
   ProgramRun run;
   run.screen = std::make_shared<platform::HeadlessScreen>(std::move(setup.script));
   run.screen->on_message = std::move(setup.on_message);
-  platform::UseForNextRun(run.screen, std::move(setup.faults));
+  platform_testing::TestHooks hooks(std::move(setup.faults));
 
   std::vector<char*> argv;
   std::string name = "redodiraduv";
   argv.push_back(name.data());
   for (auto& a : setup.arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
-  run.status = startup::RunProcess(static_cast<int>(argv.size() - 1), argv.data(), environ);
-  run.journal = platform::RunJournal();
+  run.status = startup::RunProcess(run.screen, setup.bundle, static_cast<int>(argv.size() - 1), argv.data(),
+                                   environ);
+  run.journal = hooks.Journal();
 
   std::ifstream recorded(args_file);
   std::stringstream text;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "bundle_info.h"
+#include "platform/application.h"
 #include "platform/headless/headless_screen.h"
-#include "platform/runtime.h"
+#include "platform/testing/test_hooks.h"
 
 namespace testing_support {
 
@@ -33,10 +35,12 @@ struct RunSetup {
   // The user's actions once the event loop runs; by default File > Quit.
   std::vector<platform::HeadlessScreen::Action> script{platform::HeadlessScreen::Choose("FileQuit")};
   Probe probe;
-  platform::RunOptions faults;
+  platform_testing::Faults faults;
   std::vector<std::string> arguments;
   // Called while each message box is up, with its text.
   std::function<void(std::string_view)> on_message;
+  // The version information main hands to the run; by default the program's own.
+  platform::BundleInfo bundle = kBundleInfo;
 };
 
 ProgramRun RunProgram(RunSetup setup = {});

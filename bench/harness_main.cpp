@@ -8,8 +8,9 @@
 #include <memory>
 #include <string>
 
+#include "app/startup.h"
 #include "bench/paint_probe.h"
-#include "platform/runtime.h"
+#include "bundle_info.h"
 #include "platform/screen.h"
 #include "platform/wx/wx_screen.h"
 
@@ -31,7 +32,7 @@ class HarnessScreen : public platform::Screen {
     real_->ShowMessage(text, parent);
   }
   void RunEventLoop(platform::ScreenEvents& events) override {
-    bench::ReportWhenPainted([] { platform::Quit(); });
+    bench::ReportWhenPainted([this] { real_->EndEventLoop(); });
     real_->RunEventLoop(events);
   }
   void EndEventLoop() override { real_->EndEventLoop(); }
@@ -42,12 +43,12 @@ class HarnessScreen : public platform::Screen {
 
 }  // namespace
 
-std::unique_ptr<platform::Screen> platform::OpenDefaultScreen() {
+int main(int argc, char** argv, char** envp) {
   std::string why;
-  auto real = OpenWxScreen(why);
+  auto real = platform::OpenWxScreen(kBundleInfo.name, why);
   if (!real) {
     std::fprintf(stderr, "harness: cannot open a window: %s\n", why.c_str());
-    std::exit(EXIT_FAILURE);
+    return EXIT_FAILURE;
   }
-  return std::make_unique<HarnessScreen>(std::move(real));
+  return startup::RunProcess(std::make_shared<HarnessScreen>(std::move(real)), kBundleInfo, argc, argv, envp);
 }

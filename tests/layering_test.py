@@ -1,0 +1,106 @@
+#!/usr/bin/env python3
+"""Checks that the tree keeps its layers.
+
+- Nothing under platform/ names the program, its window, its labels or its
+  menu entries, and no platform file includes the program's headers.
+- The application object's files include nothing of the report window.
+- The build's targets (cmake --graphviz) depend on each other without a cycle.
+- The shipped executable holds none of the test seams (nm -C).
+
+Usage: layering_test.py SOURCE_DIR BUILD_DIR EXECUTABLE
+"""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "support"))
+from script_case import check, report  # noqa: E402
+
+PROGRAM_NAMES = re.compile(r"Redodiraduv|Window1|MainMenuBar|\bLabel(1[0-3]?|[2-9])\b|"
+                           r"\b(File|Edit)(Menu|Quit|Undo|Cut|Copy|Paste|Clear|SelectAll|Separator\d)\b|"
+                           r"sysctl|hw\.model", re.IGNORECASE)
+TEST_SEAMS = re.compile(r"platform_testing|TestHooks|Faults|RunOptions|UseForNextRun|RunJournal")
+
+
+def sources(folder):
+    for root, _, files in os.walk(folder):
+        for name in files:
+            if name.endswith((".h", ".cpp", ".txt")):
+                yield os.path.join(root, name)
+
+
+def platform_knows_nothing_of_the_program(source):
+    for path in sources(os.path.join(source, "platform")):
+        with open(path, encoding="utf-8") as f:
+            for number, line in enumerate(f, 1):
+                where = f"{os.path.relpath(path, source)}:{number}"
+                check(not PROGRAM_NAMES.search(line), f"{where} names the program: {line.strip()}")
+                check(not re.search(r'#include "(app|report)/', line), f"{where} includes the program: {line.strip()}")
+
+
+def application_object_below_the_report(source):
+    for name in ("app.h", "app.cpp", "main_menu_bar.h", "main_menu_bar.cpp"):
+        with open(os.path.join(source, "app", name), encoding="utf-8") as f:
+            text = f.read()
+        check('#include "report/' not in text and '#include "app/startup' not in text,
+              f"app/{name} includes a layer above it")
+
+
+def no_cycle_among_targets(build):
+    folder = tempfile.mkdtemp(prefix="graphviz-")
+    try:
+        out = subprocess.run(["cmake", f"--graphviz={folder}/deps.dot", "."], cwd=build,
+                             capture_output=True, text=True)
+        check(out.returncode == 0, f"cmake --graphviz failed: {out.stderr}")
+        with open(os.path.join(folder, "deps.dot")) as f:
+            dot = f.read()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    names = dict(re.findall(r'"(node\d+)" \[ label = "([^"]+)"', dot))
+    edges = {}
+    for a, b in re.findall(r'"(node\d+)" -> "(node\d+)"', dot):
+        edges.setdefault(names[a], set()).add(names[b])
+    check(len(edges) > 5, f"the graph has too few targets to be the project's: {sorted(edges)}")
+    done, path = set(), []
+
+    def visit(node):
+        if node in path:
+            check(False, "a cycle among targets: " + " -> ".join(path[path.index(node):] + [node]))
+        if node in done:
+            return
+        path.append(node)
+        for after in sorted(edges.get(node, ())):
+            visit(after)
+        path.pop()
+        done.add(node)
+
+    for node in sorted(edges):
+        visit(node)
+    for target, needs in (("redodiraduv_report", "redodiraduv_app"), ("redodiraduv_startup", "redodiraduv_report")):
+        check(needs in edges.get(target, ()), f"{target} does not link {needs}: {edges.get(target)}")
+
+
+def no_test_seam_shipped(executable):
+    out = subprocess.run(["nm", "-C", executable], capture_output=True, text=True)
+    check(out.returncode == 0, f"nm failed: {out.stderr}")
+    seams = sorted({m.group(0) for m in map(TEST_SEAMS.search, out.stdout.splitlines()) if m})
+    check(not seams, f"the shipped executable holds test seams: {seams}")
+
+
+def main():
+    source, build, executable = sys.argv[1:4]
+
+    def run_all():
+        platform_knows_nothing_of_the_program(source)
+        application_object_below_the_report(source)
+        no_cycle_among_targets(build)
+        no_test_seam_shipped(executable)
+
+    return report("layering", run_all, [t for t in ("cmake", "nm") if not shutil.which(t)])
+
+
+if __name__ == "__main__":
+    sys.exit(main())
