@@ -1,3 +1,7 @@
+// The command runner: spawning the shell, reading its two pipes, and ending
+// its process group without ever signalling a group id that may have been
+// handed to someone else.
+
 #include "platform/command.h"
 
 #include <fcntl.h>
@@ -5,11 +9,10 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 
 extern char** environ;
 
@@ -18,11 +21,12 @@ namespace platform {
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
 
 // Owns a file descriptor.
 class Fd {
  public:
-  explicit Fd(int fd = -1) : fd_(fd) {}
+  Fd() = default;
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
   ~Fd() { Close(); }
@@ -37,7 +41,7 @@ class Fd {
   }
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
 bool MakePipe(Fd& read_end, Fd& write_end) {
@@ -45,158 +49,239 @@ bool MakePipe(Fd& read_end, Fd& write_end) {
   if (::pipe(fds) != 0) return false;
   read_end.Reset(fds[0]);
   write_end.Reset(fds[1]);
-  for (int fd : fds) {
-    if (::fcntl(fd, F_SETFD, FD_CLOEXEC) != 0) return false;
-  }
-  return true;
+  return ::fcntl(fds[0], F_SETFD, FD_CLOEXEC) == 0 && ::fcntl(fds[1], F_SETFD, FD_CLOEXEC) == 0 &&
+         ::fcntl(fds[0], F_SETFL, ::fcntl(fds[0], F_GETFL) | O_NONBLOCK) == 0;
 }
 
-// Owns the spawn attributes and file actions.
-struct SpawnSetup {
-  posix_spawnattr_t attr;
-  posix_spawn_file_actions_t actions;
-  bool ok = false;
-
-  SpawnSetup(int stdout_fd) {
-    if (posix_spawnattr_init(&attr) != 0) return;
-    if (posix_spawn_file_actions_init(&actions) != 0) {
-      posix_spawnattr_destroy(&attr);
-      return;
-    }
+// Owns the spawn attributes and file actions; destroys only what it initialised.
+class SpawnSetup {
+ public:
+  SpawnSetup(int stdout_fd, int stderr_fd) {
+    attr_ready_ = posix_spawnattr_init(&attr_) == 0;
+    actions_ready_ = posix_spawn_file_actions_init(&actions_) == 0;
+    if (!attr_ready_ || !actions_ready_) return;
     sigset_t none, defaults;
     sigemptyset(&none);
     sigemptyset(&defaults);
-    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD}) sigaddset(&defaults, sig);
+    for (int sig : {SIGPIPE, SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCHLD, SIGTTOU, SIGTTIN, SIGTSTP}) {
+      sigaddset(&defaults, sig);
+    }
     short flags = POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
 #ifdef POSIX_SPAWN_CLOEXEC_DEFAULT
     flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;  // macOS: only the descriptors set up below survive
 #endif
-    ok = posix_spawnattr_setflags(&attr, flags) == 0 && posix_spawnattr_setpgroup(&attr, 0) == 0 &&
-         posix_spawnattr_setsigmask(&attr, &none) == 0 &&
-         posix_spawnattr_setsigdefault(&attr, &defaults) == 0 &&
-         posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-         posix_spawn_file_actions_adddup2(&actions, stdout_fd, 1) == 0;
-#ifdef POSIX_SPAWN_CLOEXEC_DEFAULT
-    ok = ok && posix_spawn_file_actions_adddup2(&actions, 2, 2) == 0;
-#elif defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    ok = ok && posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
+    ok_ = posix_spawnattr_setflags(&attr_, flags) == 0 && posix_spawnattr_setpgroup(&attr_, 0) == 0 &&
+          posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
+          posix_spawnattr_setsigdefault(&attr_, &defaults) == 0 &&
+          posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
+          posix_spawn_file_actions_adddup2(&actions_, stdout_fd, 1) == 0 &&
+          posix_spawn_file_actions_adddup2(&actions_, stderr_fd, 2) == 0;
+#if !defined(POSIX_SPAWN_CLOEXEC_DEFAULT) && defined(__GLIBC__) && \
+    (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
+    ok_ = ok_ && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
 #endif
   }
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
   ~SpawnSetup() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    if (actions_ready_) posix_spawn_file_actions_destroy(&actions_);
+    if (attr_ready_) posix_spawnattr_destroy(&attr_);
   }
+
+  bool ok() const { return ok_; }
+  const posix_spawnattr_t* attr() const { return &attr_; }
+  const posix_spawn_file_actions_t* actions() const { return &actions_; }
+
+ private:
+  posix_spawnattr_t attr_;
+  posix_spawn_file_actions_t actions_;
+  bool attr_ready_ = false;
+  bool actions_ready_ = false;
+  bool ok_ = false;
 };
 
-int ExitCode(int status) {
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return kExitCannotStart;
-}
-
-// waitpid without blocking; true once the child is reaped.
-bool Reap(pid_t pid, int& status) {
-  for (;;) {
-    pid_t r = ::waitpid(pid, &status, WNOHANG);
-    if (r == pid) return true;
-    if (r == 0) return false;
-    if (errno != EINTR) {
-      status = 0;
-      return true;  // not ours to wait for any more
+// The shell and the process group it leads. The shell is left unreaped (a
+// zombie) until its group has been signalled for the last time: while the
+// zombie exists, neither its process id nor its group id can be given to
+// another process, so a signal to the group can only reach what we started.
+// Whatever way the run leaves, the destructor ends the group and reaps.
+class ChildGroup {
+ public:
+  explicit ChildGroup(pid_t pid) : pid_(pid) {}
+  ChildGroup(const ChildGroup&) = delete;
+  ChildGroup& operator=(const ChildGroup&) = delete;
+  ~ChildGroup() {
+    if (!reaped_) {
+      Signal(SIGKILL);
+      Reap();
     }
   }
-}
 
-void Nap(std::chrono::microseconds us) {
-  timespec ts{static_cast<time_t>(us.count() / 1'000'000), static_cast<long>(us.count() % 1'000'000) * 1000};
-  while (::nanosleep(&ts, &ts) != 0 && errno == EINTR) {
-  }
-}
-
-// Waits up to `limit` for the child to be reaped, checking more and more
-// rarely: a child that has just closed its output usually exits at once.
-bool ReapWithin(pid_t pid, int& status, Clock::time_point until) {
-  std::chrono::microseconds nap{20};
-  for (;;) {
-    if (Reap(pid, status)) return true;
-    if (Clock::now() >= until) return false;
-    Nap(nap);
-    nap = std::min(nap * 2, std::chrono::microseconds{10'000});
-  }
-}
-
-void KillGroup(pid_t pid, int& status, std::chrono::milliseconds grace) {
-  ::kill(-pid, SIGTERM);
-  ::kill(pid, SIGTERM);
-  // Give the group its grace period, then make sure of it.
-  if (!ReapWithin(pid, status, Clock::now() + grace)) {
-    ::kill(-pid, SIGKILL);
-    ::kill(pid, SIGKILL);
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  // True once the shell has ended; it stays unreaped.
+  bool Ended() {
+    if (ended_) return true;
+    siginfo_t info{};
+    for (;;) {
+      if (::waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+        ended_ = info.si_pid == pid_;
+        return ended_;
+      }
+      if (errno != EINTR) return ended_ = true;  // gone already: Reap says so
     }
   }
-  ::kill(-pid, SIGKILL);  // whatever else of the group still runs
+
+  void Signal(int signal) const { ::kill(-pid_, signal); }
+
+  // Reaps the shell (after its end) and returns its exit code.
+  std::int32_t Reap() {
+    int status = 0;
+    pid_t r;
+    while ((r = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
+    }
+    reaped_ = true;
+    if (r != pid_) return kExitStatusUnknown;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
+    return kExitStatusUnknown;
+  }
+
+ private:
+  pid_t pid_;
+  bool ended_ = false;
+  bool reaped_ = false;
+};
+
+// Reads the command's two pipes into the outcome, each up to its cap.
+class Collector {
+ public:
+  Collector(int out_fd, int err_fd, CommandOutcome& outcome, const CommandLimits& limits) {
+    pipes_[0] = {out_fd, &outcome.output, limits.max_output, nullptr};
+    pipes_[1] = {err_fd, &outcome.error_output, limits.max_error_output, &outcome.error_bytes_dropped};
+  }
+
+  // Waits up to `wait` for output, a closed pipe or the stop descriptor, and
+  // takes what has come. False once a stop is requested.
+  bool Take(milliseconds wait, int stop_fd) {
+    pollfd fds[3];
+    nfds_t n = 0;
+    for (const Pipe& p : pipes_) fds[n++] = {p.fd, POLLIN, 0};
+    fds[n++] = {stop_fd, POLLIN, 0};
+    int ready = ::poll(fds, n, static_cast<int>(wait.count()));
+    if (ready <= 0) return true;  // nothing yet, or a signal cut the wait short
+    if (stop_fd >= 0 && fds[2].revents) return false;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].revents) Drain(pipes_[i]);
+    }
+    return true;
+  }
+
+  // Takes what is already in the pipes, without waiting for more.
+  void TakeWhatIsThere() {
+    for (Pipe& p : pipes_) Drain(p);
+  }
+
+ private:
+  struct Pipe {
+    int fd;
+    std::string* into;
+    std::size_t cap;
+    std::size_t* dropped;
+  };
+
+  void Drain(Pipe& p) {
+    if (p.fd < 0) return;
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = ::read(p.fd, buffer, sizeof buffer);
+      if (n > 0) {
+        std::size_t room = p.cap - std::min(p.cap, p.into->size());
+        std::size_t kept = std::min<std::size_t>(room, static_cast<std::size_t>(n));
+        p.into->append(buffer, kept);
+        if (p.dropped) *p.dropped += static_cast<std::size_t>(n) - kept;
+        continue;
+      }
+      if (n < 0 && errno == EINTR) continue;
+      if (n == 0 || errno != EAGAIN) p.fd = -1;  // closed by every writer (the Fd still owns it)
+      return;
+    }
+  }
+
+  Pipe pipes_[2];
+};
+
+// A parent that ignored SIGCHLD (the setting survives exec) makes the system
+// reap our children itself, and no exit status could ever be read.
+void WaitForOwnChildren() {
+  struct sigaction current {};
+  if (::sigaction(SIGCHLD, nullptr, &current) != 0) return;
+  if (current.sa_handler != SIG_IGN && !(current.sa_flags & SA_NOCLDWAIT)) return;
+  struct sigaction defaults {};
+  defaults.sa_handler = SIG_DFL;
+  sigemptyset(&defaults.sa_mask);
+  ::sigaction(SIGCHLD, &defaults, nullptr);
 }
+
+// The first wake-up comes soon (a probe usually ends within milliseconds),
+// later ones more rarely.
+milliseconds NextWait(milliseconds wait) { return std::min(wait * 2, milliseconds{20}); }
 
 }  // namespace
 
-CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& limits) {
+CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& limits, int stop_fd) {
   CommandOutcome outcome;
   outcome.exit_code = kExitCannotStart;
   // A NUL byte would silently cut the command short.
   if (command.find('\0') != std::string_view::npos) return outcome;
+  WaitForOwnChildren();
 
-  Fd read_end, write_end;
-  if (!MakePipe(read_end, write_end)) return outcome;
-  SpawnSetup setup(write_end.get());
-  if (!setup.ok) return outcome;
-
-  std::string text(command);
-  char sh[] = "/bin/sh", dash_c[] = "-c";
-  char* argv[] = {sh, dash_c, text.data(), nullptr};
+  Fd out_read, out_write, err_read, err_write;
+  if (!MakePipe(out_read, out_write) || !MakePipe(err_read, err_write)) return outcome;
   pid_t pid;
-  if (posix_spawn(&pid, "/bin/sh", &setup.actions, &setup.attr, argv, environ) != 0) return outcome;
-  write_end.Close();
+  {
+    SpawnSetup setup(out_write.get(), err_write.get());
+    if (!setup.ok()) return outcome;
+    std::string text(command);
+    char sh[] = "/bin/sh", dash_c[] = "-c";
+    char* argv[] = {sh, dash_c, text.data(), nullptr};
+    if (posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, environ) != 0) return outcome;
+  }
+  out_write.Close();
+  err_write.Close();
+  ChildGroup group(pid);
+  Collector collector(out_read.get(), err_read.get(), outcome, limits);
 
   const Clock::time_point deadline = Clock::now() + limits.time_limit;
-  int status = 0;
-  bool reaped = false, eof = false, timed_out = false;
-  char buffer[65536];
-  while (!eof) {
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  milliseconds wait{1};
+  bool stopped = false, timed_out = false;
+  // Until the shell ends: read as output comes. Once it has ended, what it
+  // left running may hold the pipes open for ever, so take what is there.
+  while (!group.Ended()) {
+    auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
     if (left.count() <= 0) {
       timed_out = true;
       break;
     }
-    // Wake now and then to notice a shell that ended while something it
-    // started still holds the pipe open.
-    pollfd pfd{read_end.get(), POLLIN, 0};
-    int ready = ::poll(&pfd, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
-    if (ready < 0 && errno != EINTR) break;
-    if (ready > 0) {
-      ssize_t n = ::read(read_end.get(), buffer, sizeof buffer);
-      if (n > 0) {
-        std::size_t room = limits.max_output - std::min(limits.max_output, outcome.output.size());
-        outcome.output.append(buffer, std::min<std::size_t>(room, static_cast<std::size_t>(n)));
-      } else if (n == 0 || errno != EINTR) {
-        eof = true;
-      }
+    if (!collector.Take(std::min(left, wait), stop_fd)) {
+      stopped = true;
+      break;
     }
-    if (!reaped) reaped = Reap(pid, status);
+    wait = NextWait(wait);
   }
-  read_end.Close();
 
-  if (!reaped && !timed_out) {
-    reaped = ReapWithin(pid, status, deadline);
-    timed_out = !reaped;
+  if (timed_out || stopped) {
+    // The group gets its grace period (a stop request a shorter one), then SIGKILL.
+    group.Signal(SIGTERM);
+    const Clock::time_point until =
+        Clock::now() + (stopped ? std::min(limits.grace, milliseconds{200}) : limits.grace);
+    for (milliseconds nap{1}; !group.Ended() && Clock::now() < until; nap = NextWait(nap)) {
+      collector.Take(nap, -1);
+    }
   }
-  if (!reaped) {
-    KillGroup(pid, status, limits.grace);
-    outcome.exit_code = kExitTimedOut;
-    return outcome;
-  }
-  if (timed_out) ::kill(-pid, SIGKILL);  // the shell ended; what it left holding the pipe goes too
-  outcome.exit_code = ExitCode(status);
+  collector.TakeWhatIsThere();
+  group.Signal(SIGKILL);  // the shell has ended or must: nothing of its group stays
+  std::int32_t code = group.Reap();
+  outcome.stopped = stopped;
+  outcome.exit_code = timed_out ? kExitTimedOut : code;
   return outcome;
 }
 

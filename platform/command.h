@@ -1,11 +1,12 @@
 #pragma once
 // Runs one command string through /bin/sh -c, synchronously, with POSIX calls
-// only (the same code on Linux and macOS). The child gets /dev/null as
-// standard input and none of our file descriptors; its standard error is ours;
-// it runs in a process group of its own. A command still running at the time
-// limit is ended with its whole group (SIGTERM, then SIGKILL after the grace
-// period). Output beyond the cap is read and dropped, so memory stays bounded
-// and the child never blocks on a full pipe.
+// only (the same code on Linux and macOS). The command never touches our
+// terminal: it gets /dev/null as standard input, pipes as standard output and
+// standard error, none of our other descriptors, and a process group of its
+// own. When its shell ends, whatever the shell left behind in that group is
+// ended too; at the time limit the whole group is ended (SIGTERM, then
+// SIGKILL after the grace period). Output beyond the caps is read and
+// dropped, so memory stays bounded and the command never blocks on a full pipe.
 
 #include <chrono>
 #include <cstddef>
@@ -19,19 +20,34 @@ struct CommandLimits {
   std::chrono::milliseconds time_limit{10'000};
   std::chrono::milliseconds grace{1'000};
   std::size_t max_output = 1 << 20;
+  std::size_t max_error_output = 64 << 10;
 };
 
 struct CommandOutcome {
-  // The exit status; 128 + N when signal N ended the shell; 124 when the time
-  // limit ended the command; 127 when it could not be started.
+  // The shell's exit status; 128 + N when signal N ended it; or one of the
+  // codes below.
   std::int32_t exit_code = 0;
-  // Standard output, byte for byte, up to the cap.
+  // Standard output, byte for byte, up to its cap.
   std::string output;
+  // Standard error, up to its cap, and how many bytes beyond it were dropped.
+  std::string error_output;
+  std::size_t error_bytes_dropped = 0;
+  // The command was ended early because the stop descriptor became readable.
+  bool stopped = false;
 };
 
+// The time limit ended the command.
 inline constexpr std::int32_t kExitTimedOut = 124;
+// The shell ended, but its exit status could not be had (something else
+// waited for it). Never 0: a status we did not see is no success.
+inline constexpr std::int32_t kExitStatusUnknown = 125;
+// The command could not be started.
 inline constexpr std::int32_t kExitCannotStart = 127;
 
-CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& limits = {});
+// Runs `command`. Where `stop_fd` is a descriptor, the command is ended with
+// its group as soon as it becomes readable, and the outcome says `stopped`.
+// A SIGCHLD that the process inherited ignored is set back to its default
+// first, or no exit status could ever be had.
+CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& limits = {}, int stop_fd = -1);
 
 }  // namespace platform

@@ -13,6 +13,7 @@
 #include "platform/run_state.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
+#include "platform/termination.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -27,6 +28,7 @@ class EventRouter : public ScreenEvents {
 };
 
 struct RunState {
+  TerminationWatch termination;
   std::shared_ptr<Screen> screen;
   BundleInfo bundle;
   CallRoutine call = nullptr;
@@ -114,7 +116,7 @@ int RuntimeExit() {
   for (const auto& window : state->windows) state->screen->CloseWindow(*window);
   state->windows.clear();
   state->application = nullptr;
-  state->screen.reset();
+  state->screen.reset();  // the terminal is restored while our signal handlers still stand
   ForgetClasses();
   return status;
 }
@@ -129,7 +131,10 @@ Ref<Window> FindOpenWindow(std::string_view class_name) {
 void MessageBox(std::string_view text) {
   RunState& state = State();
   const Window* parent = state.windows.empty() ? nullptr : state.windows.back().get();
+  ThrowIfTerminationRequested();
   state.screen->ShowMessage(ForDisplay(text), parent);
+  // A screen closes its box early when the run is asked to end: nothing after it runs.
+  ThrowIfTerminationRequested();
 }
 
 namespace run_state {

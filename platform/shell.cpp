@@ -2,8 +2,12 @@
 
 #include "platform/shell.h"
 
+#include <cstdio>
+#include <string>
+
 #include "platform/run_hooks.h"
 #include "platform/run_state.h"
+#include "platform/termination.h"
 
 namespace platform {
 
@@ -16,8 +20,27 @@ Shell::Shell() {
   if (RunHooks* hooks = InstalledRunHooks()) hooks->AdjustShellLimits(limits_);
 }
 
+namespace {
+// What the command wrote to standard error goes to ours once it has ended,
+// so that it never writes to our terminal itself.
+void PassOnErrorOutput(const CommandOutcome& outcome) {
+  if (outcome.error_output.empty() && !outcome.error_bytes_dropped) return;
+  std::fwrite(outcome.error_output.data(), 1, outcome.error_output.size(), stderr);
+  if (outcome.error_bytes_dropped) {
+    std::string note = "[" + std::to_string(outcome.error_bytes_dropped) +
+                       " more bytes of the command's standard error were dropped]\n";
+    std::fputs(note.c_str(), stderr);
+  }
+  std::fflush(stderr);
+}
+}  // namespace
+
 void Shell::Execute(std::string_view command) {
-  CommandOutcome outcome = RunShellCommand(command, limits_);
+  ThrowIfTerminationRequested();
+  CommandOutcome outcome = RunShellCommand(command, limits_, TerminationDescriptor());
+  PassOnErrorOutput(outcome);
+  // A command ended early because the run was asked to end: the run ends now.
+  if (outcome.stopped) ThrowIfTerminationRequested();
   error_code_ = outcome.exit_code;
   result_ = std::move(outcome.output);
 }

@@ -7,6 +7,7 @@
 
 #include "platform/run_state.h"
 #include "platform/runtime.h"
+#include "platform/termination.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -34,6 +35,13 @@ void CallWithFailureHandling(const std::function<void()>& code) {
 }
 
 void HandleUnhandledFailure(std::exception_ptr failure) {
+  try {
+    std::rethrow_exception(failure);
+  } catch (const TerminationRequested& request) {
+    run_state::EndRun(request.ExitStatus());  // asked for: nothing to report
+    return;
+  } catch (...) {
+  }
   std::string what = Describe(failure);
   std::string_view name = ApplicationBundle().name;
   std::cerr << name << ": unhandled " << what << '\n';

@@ -1,4 +1,9 @@
+// The shell runner: exit codes and output byte for byte, the time limit and
+// the caps, a stop request, and the conditions of the process that runs it.
+
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -6,11 +11,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/command.h"
 #include "platform/headless/headless_screen.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -18,6 +25,41 @@ using namespace std::chrono_literals;
 using namespace std::string_literals;
 using platform::CommandLimits;
 using platform::RunShellCommand;
+
+// Our own standard input, for the life of the object, is an open pipe that
+// never delivers anything: a command that read our standard input instead of
+// its own empty one would wait for ever, whatever the test runner was given.
+class OpenPipeAsStandardInput {
+ public:
+  OpenPipeAsStandardInput() {
+    int fds[2];
+    if (::pipe(fds) != 0) return;
+    saved_ = ::dup(STDIN_FILENO);
+    ::dup2(fds[0], STDIN_FILENO);
+    ::close(fds[0]);
+    write_end_ = fds[1];
+  }
+  ~OpenPipeAsStandardInput() {
+    if (saved_ >= 0) {
+      ::dup2(saved_, STDIN_FILENO);
+      ::close(saved_);
+    }
+    if (write_end_ >= 0) ::close(write_end_);
+  }
+  OpenPipeAsStandardInput(const OpenPipeAsStandardInput&) = delete;
+  OpenPipeAsStandardInput& operator=(const OpenPipeAsStandardInput&) = delete;
+
+ private:
+  int saved_ = -1;
+  int write_end_ = -1;
+};
+
+CommandLimits ShortLimits() {
+  CommandLimits limits;
+  limits.time_limit = 3000ms;
+  limits.grace = 200ms;
+  return limits;
+}
 
 struct CommandCase {
   const char* name;
@@ -33,9 +75,11 @@ class ShellCommand : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(ShellCommand, ExitCodeAndOutputByteForByte) {
   const CommandCase& c = GetParam();
-  platform::CommandOutcome outcome = RunShellCommand(c.command);
+  OpenPipeAsStandardInput stdin_open;
+  platform::CommandOutcome outcome = RunShellCommand(c.command, ShortLimits());
   EXPECT_EQ(outcome.exit_code, c.exit_code);
   EXPECT_EQ(outcome.output, c.output);
+  EXPECT_FALSE(outcome.stopped);
 }
 
 const CommandCase kCommands[] = {
@@ -54,12 +98,175 @@ const CommandCase kCommands[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ShellCommand, testing::ValuesIn(kCommands),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The kernel's view of a process: absent, a zombie, or running.
-bool Running(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string pid_field, comm, state;
-  if (!(stat >> pid_field >> comm >> state)) return false;
-  return state != "Z";
+TEST(ShellCommand, StandardErrorIsKeptApartUpToItsCap) {
+  platform::CommandOutcome outcome = RunShellCommand("echo out; printf 'no such thing\\n' >&2; exit 4");
+  EXPECT_EQ(outcome.exit_code, 4);
+  EXPECT_EQ(outcome.output, "out\n");
+  EXPECT_EQ(outcome.error_output, "no such thing\n");
+  EXPECT_EQ(outcome.error_bytes_dropped, 0u);
+}
+
+// Conditions of the process that runs the command, set for one case.
+enum class Quirk { None, ChildSignalIgnored, PeriodicSignal };
+
+void OnAlarm(int) {}
+
+class ScopedQuirk {
+ public:
+  explicit ScopedQuirk(Quirk quirk) : quirk_(quirk) {
+    struct sigaction action {};
+    sigemptyset(&action.sa_mask);
+    switch (quirk_) {
+      case Quirk::None:
+        return;
+      case Quirk::ChildSignalIgnored:  // as a parent that ignored SIGCHLD leaves it across exec
+        action.sa_handler = SIG_IGN;
+        ::sigaction(SIGCHLD, &action, &before_);
+        return;
+      case Quirk::PeriodicSignal: {  // a timer whose handler does not restart system calls
+        action.sa_handler = OnAlarm;
+        action.sa_flags = 0;
+        ::sigaction(SIGALRM, &action, &before_);
+        itimerval every{{0, 5000}, {0, 5000}};
+        ::setitimer(ITIMER_REAL, &every, nullptr);
+        return;
+      }
+    }
+  }
+  ~ScopedQuirk() {
+    switch (quirk_) {
+      case Quirk::None:
+        return;
+      case Quirk::ChildSignalIgnored:
+        ::sigaction(SIGCHLD, &before_, nullptr);
+        return;
+      case Quirk::PeriodicSignal: {
+        itimerval off{};
+        ::setitimer(ITIMER_REAL, &off, nullptr);
+        ::sigaction(SIGALRM, &before_, nullptr);
+        return;
+      }
+    }
+  }
+  ScopedQuirk(const ScopedQuirk&) = delete;
+  ScopedQuirk& operator=(const ScopedQuirk&) = delete;
+
+ private:
+  Quirk quirk_;
+  struct sigaction before_ {};
+};
+
+// A temporary file that a command writes a process id to.
+class PidFile {
+ public:
+  PidFile() {
+    int fd = ::mkstemp(path_);
+    if (fd >= 0) ::close(fd);
+  }
+  ~PidFile() { std::remove(path_); }
+  PidFile(const PidFile&) = delete;
+  PidFile& operator=(const PidFile&) = delete;
+  const char* path() const { return path_; }
+  pid_t Read() const {
+    pid_t pid = 0;
+    std::ifstream(path_) >> pid;
+    return pid;
+  }
+
+ private:
+  char path_[40] = "/tmp/redodiraduv-pid-XXXXXX";
+};
+
+struct QuirkCase {
+  const char* name;
+  Quirk quirk;
+  // @GROUP@ is where the command writes its group ($$: the shell leads it);
+  // @ESCAPED@, where it writes a process that left the group.
+  std::string command;
+  std::int32_t exit_code;
+  std::string output;
+  std::size_t error_bytes = 0;
+  std::size_t error_bytes_dropped = 0;
+};
+
+void PrintTo(const QuirkCase& c, std::ostream* os) { *os << c.name; }
+
+std::string WithFiles(std::string command, const PidFile& group, const PidFile& escaped) {
+  for (auto [mark, path] : {std::pair{"@GROUP@", group.path()}, std::pair{"@ESCAPED@", escaped.path()}}) {
+    const std::size_t length = std::string_view(mark).size();
+    for (std::size_t at; (at = command.find(mark)) != std::string::npos;) command.replace(at, length, path);
+  }
+  return command;
+}
+
+std::string Lines(const std::string& line, int count) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += line + "\n";
+  return lines;
+}
+
+const QuirkCase kQuirks[] = {
+    // waitpid would fail with ECHILD and the status would be lost.
+    {"ChildSignalIgnored", Quirk::ChildSignalIgnored, "echo $$ > @GROUP@; echo MacPro1,1; exit 3", 3,
+     "MacPro1,1\n"},
+    {"PeriodicSignalWhileWaiting", Quirk::PeriodicSignal, "echo $$ > @GROUP@; sleep 0.3; echo MacPro1,1", 0,
+     "MacPro1,1\n"},
+    {"PeriodicSignalWhileReading", Quirk::PeriodicSignal,
+     "echo $$ > @GROUP@; i=0; while [ $i -lt 3000 ]; do echo MacPro1,1; i=$((i+1)); done", 0,
+     Lines("MacPro1,1", 3000)},
+    // The shell has ended; what it left holding the pipe must not hold us up to the time limit.
+    {"BackgroundHolder", Quirk::None, "echo $$ > @GROUP@; printf 'MacPro2,1\\n'; (sleep 30 &); exit 0", 0,
+     "MacPro2,1\n"},
+    {"SetsidHolder", Quirk::None,
+     "echo $$ > @GROUP@; printf 'MacPro2,1\\n'; setsid sleep 30 & echo $! > @ESCAPED@; exit 0", 0,
+     "MacPro2,1\n"},
+    {"StandardErrorFlood", Quirk::None,
+     "echo $$ > @GROUP@; head -c 1000000 /dev/zero | tr '\\0' e >&2; echo MacPro1,1", 0, "MacPro1,1\n",
+     64 << 10, 1000000 - (64 << 10)},
+};
+
+class ShellCommandQuirks : public testing::TestWithParam<QuirkCase> {};
+
+TEST_P(ShellCommandQuirks, GiveTheCommandsOwnResultAndLeaveNothingOfItsGroup) {
+  const QuirkCase& c = GetParam();
+  PidFile group, escaped;
+  platform::CommandOutcome outcome;
+  {
+    ScopedQuirk quirk(c.quirk);
+    outcome = RunShellCommand(WithFiles(c.command, group, escaped), ShortLimits());
+  }
+  EXPECT_EQ(outcome.exit_code, c.exit_code);
+  EXPECT_EQ(outcome.output, c.output);
+  EXPECT_EQ(outcome.error_output.size(), c.error_bytes);
+  EXPECT_EQ(outcome.error_bytes_dropped, c.error_bytes_dropped);
+  if (pid_t holder = escaped.Read()) ::kill(holder, SIGKILL);  // out of our reach by design
+  if (!testing_support::CanReadProcesses()) GTEST_SKIP() << "no /proc to read";
+  ASSERT_GT(group.Read(), 0);
+  EXPECT_TRUE(testing_support::GroupEnds(group.Read()))
+      << "still running in the group: " << testing::PrintToString(testing_support::RunningInGroup(group.Read()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandQuirks, testing::ValuesIn(kQuirks),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ShellCommandStop, EndsTheCommandAndItsGroupOnceTheStopDescriptorIsReadable) {
+  PidFile group, unused;
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  std::thread request([&] {
+    for (int i = 0; i < 500 && group.Read() == 0; ++i) ::usleep(10'000);
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(stop[1], &byte, 1);
+  });
+  platform::CommandOutcome outcome = RunShellCommand(
+      WithFiles("echo $$ > @GROUP@; printf MacPro1,1; sleep 30 & wait", group, unused), {}, stop[0]);
+  request.join();
+  ::close(stop[0]);
+  ::close(stop[1]);
+  EXPECT_TRUE(outcome.stopped);
+  EXPECT_EQ(outcome.output, "MacPro1,1");
+  if (!testing_support::CanReadProcesses()) GTEST_SKIP() << "no /proc to read";
+  EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
 }
 
 TEST(ShellCommandLimits, TimeLimitEndsTheWholeProcessGroup) {
@@ -78,9 +285,9 @@ TEST(ShellCommandLimits, TimeLimitEndsTheWholeProcessGroup) {
   std::ifstream(pids) >> background;
   std::remove(pids);
   ASSERT_GT(background, 0);
-  if (::access("/proc/self/stat", R_OK) == 0) {
-    for (int i = 0; i < 100 && Running(background); ++i) ::usleep(10'000);
-    EXPECT_FALSE(Running(background)) << "the background child survived";
+  if (testing_support::CanReadProcesses()) {
+    for (int i = 0; i < 100 && testing_support::Running(background); ++i) ::usleep(10'000);
+    EXPECT_FALSE(testing_support::Running(background)) << "the background child survived";
   }
 }
 

@@ -3,10 +3,13 @@
 
 #include "platform/headless/headless_screen.h"
 
+#include <signal.h>
+
 #include <algorithm>
 
 #include "platform/label.h"
 #include "platform/menu_item.h"
+#include "platform/termination.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -100,7 +103,10 @@ void HeadlessScreen::RunEventLoop(ScreenEvents& events) {
   looping_ = true;
   std::size_t next = 0;
   while (looping_) {
-    if (next < script_.size()) {
+    if (int signal = TerminationSignal()) {
+      record_.push_back("asked to end by signal " + std::to_string(signal));
+      events.Interrupted(128 + signal);
+    } else if (next < script_.size()) {
       Play(script_[next++], events);
     } else if (!windows_.empty()) {
       record_.push_back("script ended");
@@ -134,6 +140,10 @@ void HeadlessScreen::Play(const Action& action, ScreenEvents& events) {
     case Action::Kind::Interrupt:
       record_.push_back("interrupt");
       events.Interrupted(130);
+      return;
+    case Action::Kind::Signal:
+      record_.push_back("signal " + action.what);
+      ::raise(std::stoi(action.what));
       return;
   }
 }

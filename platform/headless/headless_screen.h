@@ -19,7 +19,7 @@ namespace platform {
 class HeadlessScreen : public Screen {
  public:
   struct Action {
-    enum class Kind { Choose, Shortcut, CloseWindow, Interrupt };
+    enum class Kind { Choose, Shortcut, CloseWindow, Interrupt, Signal };
     Kind kind;
     std::string what;  // the item's name, or the shortcut ("Cmd+Q")
   };
@@ -27,6 +27,8 @@ class HeadlessScreen : public Screen {
   static Action Press(std::string shortcut) { return {Action::Kind::Shortcut, std::move(shortcut)}; }
   static Action CloseWindow() { return {Action::Kind::CloseWindow, {}}; }
   static Action Interrupt() { return {Action::Kind::Interrupt, {}}; }
+  // The process receives signal `number` (raise), as from kill.
+  static Action Signal(int number) { return {Action::Kind::Signal, std::to_string(number)}; }
 
   struct LabelState {
     std::string text;  // as shown

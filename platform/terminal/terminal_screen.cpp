@@ -5,6 +5,7 @@
 
 #include <curses.h>
 #include <signal.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "platform/label.h"
 #include "platform/menu_item.h"
 #include "platform/screen_policy.h"
+#include "platform/termination.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -36,10 +38,6 @@ constexpr int kKeyEscape = 27;
 int Cells(std::int32_t pixels, double per_cell) {
   return static_cast<int>(std::lround(pixels / per_cell));
 }
-
-// Set by SIGTERM and SIGHUP; the event loop polls it.
-volatile std::sig_atomic_t pending_signal = 0;
-void OnSignal(int sig) { pending_signal = sig; }
 
 bool curses_active = false;
 
@@ -144,7 +142,7 @@ class TerminalScreen : public Screen {
  public:
   explicit TerminalScreen(std::string_view app_name) : app_name_(app_name) {
     start_color();
-    raw();  // Ctrl+Q and Ctrl+C arrive as keys: no flow control, no SIGINT
+    KeysAsKeys();
     noecho();
     keypad(stdscr, TRUE);
     set_escdelay(50);
@@ -182,7 +180,7 @@ class TerminalScreen : public Screen {
         Paint();
       } else if (key == '\n' || key == '\r' || key == KEY_ENTER || key == ' ' || key == kKeyEscape) {
         break;
-      } else if (key == kKeyCtrlC || key == -kSignalKey) {
+      } else if (key == -kSignalKey) {
         break;
       }
     }
@@ -199,7 +197,7 @@ class TerminalScreen : public Screen {
     while (!end_requested_) {
       int key = NextKey();
       if (key == ERR) continue;
-      if (key == -kSignalKey || key == kKeyCtrlC) {
+      if (key == -kSignalKey) {
         events.Interrupted(interrupt_status_);
       } else if (key == KEY_RESIZE) {
         Paint();
@@ -226,16 +224,39 @@ class TerminalScreen : public Screen {
  private:
   static constexpr int kSignalKey = 1000;
 
-  // The next key, or -kSignalKey once SIGTERM, SIGHUP or Ctrl+C asked the run to end.
+  // Every key reaches the program (Ctrl+Q, Ctrl+S, Ctrl+V, Ctrl+Z, Ctrl+\\ too:
+  // no flow control, no literal-next, no suspend or quit character), except
+  // Ctrl+C, which stays the terminal's interrupt: it raises SIGINT at once,
+  // also while a command runs and no key is being read.
+  static void KeysAsKeys() {
+    cbreak();
+    termios modes;
+    if (::tcgetattr(STDIN_FILENO, &modes) != 0) {
+      raw();
+      return;
+    }
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+    modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+    modes.c_lflag |= ISIG;
+    const cc_t off = static_cast<cc_t>(::fpathconf(STDIN_FILENO, _PC_VDISABLE));
+    modes.c_cc[VQUIT] = off;
+    modes.c_cc[VSUSP] = off;
+    if (::tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) {
+      raw();
+      return;
+    }
+    def_prog_mode();  // what curses restores after it hands the terminal back and forth
+  }
+
+  // The next key, or -kSignalKey once a signal (Ctrl+C among them) asked the run to end.
   int NextKey() {
     timeout(100);
     int key = getch();
-    if (pending_signal) {
-      interrupt_status_ = 128 + pending_signal;
-      pending_signal = 0;
+    if (key == kKeyCtrlC) ::raise(SIGINT);  // a terminal that sends it as a key: the same request
+    if (int signal = TerminationSignal()) {
+      interrupt_status_ = 128 + signal;
       return -kSignalKey;
     }
-    if (key == kKeyCtrlC) interrupt_status_ = 130;
     return key;
   }
 
@@ -521,11 +542,6 @@ std::unique_ptr<Screen> OpenTerminalScreen(std::string_view app_name, std::strin
   HoldStandardError();
   static bool restore_at_exit = [] { return std::atexit(RestoreTerminal) == 0; }();
   (void)restore_at_exit;
-  struct sigaction action {};
-  action.sa_handler = OnSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
   return std::make_unique<TerminalScreen>(app_name);
 }
 

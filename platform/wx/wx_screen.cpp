@@ -17,6 +17,7 @@
 #include "platform/label.h"
 #include "platform/menu_item.h"
 #include "platform/screen_policy.h"
+#include "platform/termination.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -95,6 +96,9 @@ void KeepLightThemeAfterStart() {
   }
 }
 #endif
+
+// How often a waiting screen looks whether the run was asked to end.
+constexpr int kTerminationCheck = 100;  // milliseconds
 
 class ScreenApp : public wxApp {
  public:
@@ -209,11 +213,29 @@ class WxScreen : public Screen {
     auto it = parent ? windows_.find(parent) : windows_.end();
     wxWindow* owner = it == windows_.end() ? nullptr : it->second.frame;
     wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
+    // The box closes by itself when the run is asked to end; the run time then ends it.
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
+      if (!TerminationSignal()) return;
+#ifdef __WXGTK__
+      gtk_dialog_response(GTK_DIALOG(box.GetHandle()), GTK_RESPONSE_CANCEL);
+#else
+      box.EndModal(wxID_CANCEL);
+#endif
+    });
+    watch.Start(kTerminationCheck);
     box.ShowModal();
+    watch.Stop();
+    ClearAway(owner);
   }
 
   void RunEventLoop(ScreenEvents& events) override {
     events_ = &events;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
+      if (int signal = TerminationSignal(); signal && events_) events_->Interrupted(128 + signal);
+    });
+    watch.Start(kTerminationCheck);
     if (!end_requested_) wxTheApp->MainLoop();
     events_ = nullptr;
   }
@@ -259,6 +281,22 @@ class WxScreen : public Screen {
     if (it == windows_.end() || !events_) return;
     auto item = it->second.items.find(event.GetId());
     if (item != it->second.items.end()) events_->MenuItemChosen(*item->second);
+  }
+
+  // The program's next step may block (a command runs): before it does, the
+  // dismissed box leaves the screen and the window beneath is drawn again,
+  // without handling any of the user's input meanwhile.
+  static void ClearAway(wxWindow* owner) {
+#ifdef __WXGTK__
+    gdk_display_sync(gdk_display_get_default());  // the box's window is gone at the server
+#endif
+    if (owner) {
+      owner->Refresh();
+      owner->Update();
+    }
+#ifdef __WXGTK__
+    gdk_display_flush(gdk_display_get_default());
+#endif
   }
 
   wxStaticText* Find(const Label& label) {

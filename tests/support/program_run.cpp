@@ -4,10 +4,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/startup.h"
 
@@ -39,11 +41,23 @@ std::string EscapeForPrintf(const std::string& bytes) {
   return escaped;
 }
 
+namespace {
+std::string ReadFile(const char* path) {
+  std::ifstream file(path);
+  std::stringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+}  // namespace
+
 ProgramRun RunProgram(RunSetup setup) {
   const Probe& probe = setup.probe;
   char args_file[] = "/tmp/redodiraduv-probe-args-XXXXXX";
   int fd = ::mkstemp(args_file);
   if (fd >= 0) ::close(fd);
+  // The fake writes its group here (by renaming, so the file is whole once it exists).
+  char group_dir[] = "/tmp/redodiraduv-probe-group-XXXXXX";
+  const std::string group_file = std::string(::mkdtemp(group_dir)) + "/group";
 
   const char* path = std::getenv("PATH");
   ScopedEnv on_path("PATH", probe.path ? *probe.path
@@ -52,6 +66,19 @@ ProgramRun RunProgram(RunSetup setup) {
   ScopedEnv output("FAKE_SYSCTL_OUTPUT", EscapeForPrintf(probe.output));
   ScopedEnv status("FAKE_SYSCTL_STATUS", std::to_string(probe.status));
   ScopedEnv record("FAKE_SYSCTL_ARGS", args_file);
+  ScopedEnv group("FAKE_SYSCTL_GROUP", group_file);
+
+  std::thread watcher;
+  if (setup.while_probe_runs) {
+    watcher = std::thread([&group_file, call = setup.while_probe_runs] {
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+      while (::access(group_file.c_str(), F_OK) != 0) {
+        if (std::chrono::steady_clock::now() > until) return;
+        ::usleep(5'000);
+      }
+      call(std::atoi(ReadFile(group_file.c_str()).c_str()));
+    });
+  }
 
   ProgramRun run;
   run.screen = std::make_shared<platform::HeadlessScreen>(std::move(setup.script));
@@ -66,12 +93,13 @@ ProgramRun RunProgram(RunSetup setup) {
   run.status = startup::RunProcess(run.screen, setup.bundle, static_cast<int>(argv.size() - 1), argv.data(),
                                    environ);
   run.journal = hooks.Journal();
+  if (watcher.joinable()) watcher.join();
 
-  std::ifstream recorded(args_file);
-  std::stringstream text;
-  text << recorded.rdbuf();
-  run.probe_arguments = text.str();
+  run.probe_arguments = ReadFile(args_file);
+  run.probe_group = std::atoi(ReadFile(group_file.c_str()).c_str());
   std::remove(args_file);
+  std::remove(group_file.c_str());
+  ::rmdir(group_dir);
   return run;
 }
 

@@ -2,6 +2,8 @@
 // Runs the whole program in-process, from main's first step to its exit
 // status, on a headless screen, with a fake sysctl first on PATH.
 
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <memory>
@@ -29,6 +31,7 @@ struct ProgramRun {
   int status = -1;
   std::vector<std::string> journal;
   std::string probe_arguments;  // what the fake sysctl was called with
+  pid_t probe_group = 0;        // the probe's process group, or 0 where it never ran
 };
 
 struct RunSetup {
@@ -39,6 +42,8 @@ struct RunSetup {
   std::vector<std::string> arguments;
   // Called while each message box is up, with its text.
   std::function<void(std::string_view)> on_message;
+  // Called from another thread once the probe has started, with its process group.
+  std::function<void(pid_t)> while_probe_runs;
   // The version information main hands to the run; by default the program's own.
   platform::BundleInfo bundle = kBundleInfo;
 };

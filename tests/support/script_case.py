@@ -17,11 +17,13 @@ def check(condition, what):
 
 
 def wait_for(what, probe, timeout=10.0):
+    _t0 = time.monotonic()
     """The first true value of probe(), polled until `timeout` seconds have passed."""
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
         if value:
+            print(f"[{time.monotonic() - _t0:.2f} s] {what}")
             return value
         if time.monotonic() > deadline:
             raise Failed(f"timed out waiting for {what}")

@@ -96,18 +96,24 @@ class Terminal:
         self.dir = tempfile.mkdtemp(prefix="terminal-test-")
         self.artefacts, self.case = artefacts, case
 
-    def start(self, program, fixtures, output, status):
+    def start(self, program, fixtures, output, status, extra_env=None, stty=None, stderr_to_file=True):
         d = self.dir
+        setup = f"stty {stty}\n" if stty else ""
+        stderr = f" 2> {d}/stderr" if stderr_to_file else ""
         with open(os.path.join(d, "run.sh"), "w") as f:
-            f.write(f"""stty -a > {d}/stty-before
-sh -c 'echo $$ > {d}/pid; exec "$0"' {shlex.quote(program)} 2> {d}/stderr
+            # The pane's shell has no job control, so Ctrl+C reaches it too: it
+            # catches SIGINT (a handler, which the program does not inherit) and
+            # goes on to record the program's status, as an interactive shell would.
+            f.write(f"""trap : INT
+{setup}stty -a > {d}/stty-before
+sh -c 'echo $$ > {d}/pid; exec "$0"' {shlex.quote(program)}{stderr}
 echo $? > {d}/status.tmp
 stty -a > {d}/stty-after
 mv {d}/status.tmp {d}/status
 sleep 30
 """)
         env = dict(os.environ, PATH=f"{fixtures}:{os.environ['PATH']}",
-                   FAKE_SYSCTL_OUTPUT=output, FAKE_SYSCTL_STATUS=str(status))
+                   FAKE_SYSCTL_OUTPUT=output, FAKE_SYSCTL_STATUS=str(status), **(extra_env or {}))
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         # -f /dev/null: none of the user's tmux settings; the pane inherits this environment.
@@ -200,11 +206,71 @@ def run_case(program, fixtures, artefacts, case):
         term.close()
 
 
+def group_running(group):
+    """The processes of a process group that have not ended (from /proc)."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == group and fields[0] != "Z":
+            found.append(int(entry))
+    return found
+
+
+def tostop_case(program, fixtures, artefacts, case):
+    """A terminal with `stty tostop`: the probe's complaint on standard error does
+    not stop it, its real exit code is shown, and the complaint reaches the
+    terminal once the program has restored it."""
+    complaint = "sysctl: cannot stat /proc/sys/hw/model"
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, complaint + "\\n", 3, {"FAKE_SYSCTL_MODE": "stderr-only"}, stty="tostop",
+                   stderr_to_file=False)
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+        term.keys("Enter")
+        wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
+        term.keys("Enter")
+        wait_for("the report", lambda: not term.words_shown("Error code: 3") and "Unknown" in term.screen())
+        check(complaint not in term.screen(), "the complaint was written over the drawing")
+        term.keys("C-q")
+        check(term.status() == 0, "Ctrl+Q ended the run with another status")
+        check(term.read("stty-before") == term.read("stty-after"), "the terminal settings are restored")
+        check("tostop" in term.read("stty-after").split(), "the terminal had no tostop")
+        wait_for("the complaint on the terminal", lambda: complaint in term.screen(), timeout=2)
+    finally:
+        term.close()
+
+
+def ctrl_c_probe_case(program, fixtures, artefacts, case):
+    """Ctrl+C while the probe hangs: the run ends at once with 130, nothing of the
+    probe is left, and the terminal is as it was."""
+    term = Terminal(artefacts, case)
+    group_file = os.path.join(term.dir, "group")
+    try:
+        term.start(program, fixtures, "MacPro1,1\\n", 0, {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file})
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+        term.keys("Enter")
+        wait_for("the probe to start", lambda: os.path.exists(group_file))
+        term.keys("C-c")
+        got = term.status(timeout=2)
+        check(got == 130, f"exit status 130, not {got}")
+        with open(group_file) as f:
+            group = int(f.read())
+        wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+        check(term.read("stty-before") == term.read("stty-after"), "the terminal settings are restored")
+    finally:
+        term.close()
+
+
 def main():
     program, fixtures, artefacts, case = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
     missing = [] if shutil.which("tmux") else ["tmux"]
-    return report(case, lambda: run_case(program, fixtures, artefacts, case), missing)
+    runner = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case}.get(case, run_case)
+    return report(case, lambda: runner(program, fixtures, artefacts, case), missing)
 
 
 if __name__ == "__main__":

@@ -14,14 +14,17 @@ Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing and CI is not set
 
 import ctypes
 import os
+import shlex
 import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script_case import Failed, check, report, wait_for  # noqa: E402
 
-TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session"]
+TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session", "tmux"]
 CLIENT_W, CLIENT_H = 213, 252
 GREEN, RED = (0x00, 0x80, 0x00), (0xFF, 0x00, 0x00)
 
@@ -339,6 +342,113 @@ def no_display_case(program, fixtures, artefacts, case):
     print(f"no display: status {proc.returncode} after {time.monotonic() - started:.3f} s: {proc.stderr.strip()}")
 
 
+def group_running(group):
+    """The processes of a process group that have not ended (from /proc)."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == group and fields[0] != "Z":
+            found.append(int(entry))
+    return found
+
+
+def read_group(path):
+    with open(path) as f:
+        return int(f.read())
+
+
+def sigterm_case(program, fixtures, artefacts, case):
+    """SIGTERM at the notice, or while the probe hangs: the run ends at once with
+    status 143 and nothing of the probe is left."""
+    folder = tempfile.mkdtemp(prefix="window-test-")
+    group_file = os.path.join(folder, "group")
+    proc = start(program, fixtures, "MacPro1,1\n", 0, FAKE_SYSCTL_MODE="hang", FAKE_SYSCTL_GROUP=group_file)
+    try:
+        a11y = Accessibility(proc.pid)
+        wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])
+        notice = "This is a development release, version " + os.environ["PROJECT_VERSION"]
+        if case == "sigterm-notice":
+            wait_for("the notice", lambda: a11y.alert_texts() == [notice])
+        else:
+            dialog = wait_for("the notice", lambda: a11y.alert_texts() == [notice] and windows_of(proc.pid)["DIALOG"])[0]
+            press(dialog, "Return")
+            wait_for("the probe to start", lambda: os.path.exists(group_file))
+            # While the probe runs, the notice is gone from the screen.
+            wait_for("the notice to go", lambda: dialog not in windows_of(proc.pid)["DIALOG"], timeout=0.5)
+        asked = time.monotonic()
+        proc.send_signal(signal.SIGTERM)
+        code, err = finish(proc)
+        print(f"{case}: status {code} {time.monotonic() - asked:.3f} s after SIGTERM")
+        check(code == 128 + signal.SIGTERM, f"SIGTERM ended the run with status {code}: {err}")
+        if case == "sigterm-notice":
+            check(not os.path.exists(group_file), "the probe ran after SIGTERM at the notice")
+        else:
+            group = read_group(group_file)
+            wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+class InTerminal:
+    """The program started from a shell in a tmux pane whose terminal has
+    `stty tostop`: the probe runs as a background job of that terminal."""
+
+    def __init__(self, program, fixtures, env):
+        self.dir = tempfile.mkdtemp(prefix="window-tostop-")
+        self.socket = f"window-test-{os.getpid()}"
+        d = self.dir
+        with open(os.path.join(d, "run.sh"), "w") as f:
+            f.write(f"""trap : INT
+stty tostop
+sh -c 'echo $$ > {d}/pid; exec "$0"' {shlex.quote(program)}
+echo $? > {d}/status.tmp
+mv {d}/status.tmp {d}/status
+sleep 30
+""")
+        env = dict(os.environ, PATH=fixtures + ":" + os.environ["PATH"], GDK_GL="disable", **env)
+        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "30",
+                        "sh", os.path.join(d, "run.sh")], check=True, env=env)
+        self.pid = int(wait_for("the program's pid", lambda: os.path.exists(os.path.join(d, "pid"))
+                                and open(os.path.join(d, "pid")).read().strip()))
+
+    def screen(self):
+        return run("tmux", "-L", self.socket, "capture-pane", "-p").stdout
+
+    def status(self):
+        path = os.path.join(self.dir, "status")
+        wait_for("the program to end", lambda: os.path.exists(path))
+        return int(open(path).read())
+
+    def close(self):
+        run("tmux", "-L", self.socket, "kill-server")
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def tostop_case(program, fixtures, artefacts, case):
+    """What the probe writes to standard error never stops it, and reaches the terminal."""
+    complaint = "sysctl: cannot stat /proc/sys/hw/model"
+    term = InTerminal(program, fixtures, {"FAKE_SYSCTL_OUTPUT": complaint + "\\n", "FAKE_SYSCTL_STATUS": "3",
+                                          "FAKE_SYSCTL_MODE": "stderr-only"})
+    try:
+        a11y = Accessibility(term.pid)
+        frame = wait_for("the report window", lambda: windows_of(term.pid)["NORMAL"])[0]
+        answer_message(term, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
+        answer_message(term, a11y, "Error code: 3")
+        press(frame, "ctrl+q")
+        check(term.status() == 0, "Ctrl+Q ended the run with another status")
+        check(complaint in term.screen(), f"the probe's complaint is not on the terminal: {term.screen()!r}")
+    finally:
+        term.close()
+
+
 def main():
     program, fixtures, artefacts, case = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
@@ -357,7 +467,8 @@ def main():
             env = dict(os.environ, WINDOW_TEST_BUS="1")
             return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
     else:
-        runner = {"close": close_case, "dark-theme": dark_theme_case}.get(case, report_case)
+        runner = {"close": close_case, "dark-theme": dark_theme_case, "sigterm-notice": sigterm_case,
+                  "sigterm-probe": sigterm_case, "tostop": tostop_case}.get(case, report_case)
     return report(case, lambda: runner(program, fixtures, artefacts, case))
 
 

@@ -1,0 +1,44 @@
+#pragma once
+// Requests to end the run: SIGINT, SIGTERM, SIGHUP and SIGQUIT, caught for
+// the life of a run so that whatever the run is waiting on (the event loop, a
+// message box, a command) notices within a fraction of a second and the run
+// ends with 128 + the signal's number, its probe's processes ended and its
+// screen restored. A signal the process was started with ignored stays
+// ignored, as a background job's SIGINT must.
+
+#include <exception>
+
+namespace platform {
+
+// Installs the handlers while it lives and restores the ones it replaced.
+class TerminationWatch {
+ public:
+  TerminationWatch();
+  ~TerminationWatch();
+  TerminationWatch(const TerminationWatch&) = delete;
+  TerminationWatch& operator=(const TerminationWatch&) = delete;
+};
+
+// The signal that asked the run to end, or 0.
+int TerminationSignal();
+// A descriptor that becomes readable once the run is asked to end (and stays
+// so), for poll; -1 while no watch is installed.
+int TerminationDescriptor();
+
+// Raised by the platform's waiting operations (a message box, a command) once
+// the run has been asked to end: it unwinds the running handler, and the
+// framework then ends the run with ExitStatus(), showing nothing.
+class TerminationRequested : public std::exception {
+ public:
+  explicit TerminationRequested(int signal) : signal_(signal) {}
+  int ExitStatus() const { return 128 + signal_; }
+  const char* what() const noexcept override { return "the run was asked to end"; }
+
+ private:
+  int signal_;
+};
+
+// Raises TerminationRequested if the run has been asked to end.
+void ThrowIfTerminationRequested();
+
+}  // namespace platform

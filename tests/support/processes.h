@@ -1,0 +1,20 @@
+#pragma once
+// The system's process list (/proc), read for what a command leaves behind.
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <vector>
+
+namespace testing_support {
+
+// Whether this system has a /proc to read.
+bool CanReadProcesses();
+// Whether `pid` is a process that has not ended (a zombie has ended).
+bool Running(pid_t pid);
+// The processes of group `group` that have not ended.
+std::vector<pid_t> RunningInGroup(pid_t group);
+// Waits up to `within` until nothing of the group runs; true once that is so.
+bool GroupEnds(pid_t group, std::chrono::milliseconds within = std::chrono::milliseconds{2000});
+
+}  // namespace testing_support

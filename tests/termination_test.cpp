@@ -1,0 +1,99 @@
+// A request to end the run (SIGINT, SIGTERM, SIGHUP, SIGQUIT) at any moment:
+// at the notice, while the probe runs, in the event loop. The run ends with
+// 128 + the signal's number, shows nothing more, finalises, and leaves no
+// process of the probe behind. A signal ignored when the run started stays
+// ignored.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/processes.h"
+#include "support/program_run.h"
+
+namespace {
+
+using platform::HeadlessScreen;
+using testing_support::RunProgram;
+
+const std::string kNotice = "This is a development release, version " PROJECT_VERSION_TEXT;
+
+bool Has(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class WhileTheProbeHangs : public testing::TestWithParam<int> {};
+
+TEST_P(WhileTheProbeHangs, TheRunEndsWithTheSignalsStatusAndTheProbesGroupIsGone) {
+  const int signal = GetParam();
+  // A time limit far away, so that only the request can end the probe.
+  platform::CommandLimits distant;
+  distant.time_limit = std::chrono::seconds(60);
+  bool ended_on_request = false;
+  auto run = RunProgram({.probe = {.output = "MacPro1,1\n", .mode = "hang"},
+                         .faults = {.shell_limits = distant},
+                         .while_probe_runs = [&](pid_t group) {
+                           ::kill(::getpid(), signal);
+                           ended_on_request = testing_support::GroupEnds(group, std::chrono::seconds(5));
+                         }});
+  EXPECT_TRUE(ended_on_request) << "the probe ran on after the request";
+  EXPECT_EQ(run.status, 128 + signal);
+  EXPECT_EQ(run.screen->Messages(), std::vector<std::string>{kNotice});  // no "Error code"
+  EXPECT_EQ(run.screen->FindLabel("Label13")->text, "Unknown");
+  EXPECT_FALSE(Has(run.screen->Record(), "event loop"));
+  EXPECT_TRUE(Has(run.journal, "release Shell"));
+  EXPECT_TRUE(Has(run.journal, "release MainMenuBar"));
+  ASSERT_GT(run.probe_group, 0) << "the probe never ran";
+  if (!testing_support::CanReadProcesses()) GTEST_SKIP() << "no /proc to read";
+  EXPECT_TRUE(testing_support::GroupEnds(run.probe_group))
+      << testing::PrintToString(testing_support::RunningInGroup(run.probe_group));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
+                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+
+TEST(Termination, AtTheNoticeEndsTheRunBeforeTheProbeRuns) {
+  auto run = RunProgram({.on_message = [](std::string_view) { ::raise(SIGTERM); }});
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(run.screen->Messages(), std::vector<std::string>{kNotice});
+  EXPECT_EQ(run.probe_arguments, "") << "the probe ran after the request";
+  EXPECT_FALSE(run.journal.empty());
+  EXPECT_FALSE(Has(run.journal, "create Shell"));
+  EXPECT_TRUE(Has(run.journal, "release MainMenuBar"));
+}
+
+TEST(Termination, InTheEventLoopEndsTheRunWithItsStatus) {
+  auto run = RunProgram({.script = {HeadlessScreen::Signal(SIGHUP), HeadlessScreen::Press("Cmd+Q")}});
+  EXPECT_EQ(run.status, 128 + SIGHUP);
+  EXPECT_TRUE(Has(run.screen->Record(), "asked to end by signal " + std::to_string(SIGHUP)));
+  EXPECT_FALSE(Has(run.screen->Record(), "press Cmd+Q for FileQuit"));
+  EXPECT_TRUE(Has(run.journal, "release MainMenuBar"));
+}
+
+TEST(Termination, ASignalIgnoredWhenTheRunStartedStaysIgnored) {
+  struct sigaction ignore {}, before {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGINT, &ignore, &before);
+  auto run = RunProgram({.script = {HeadlessScreen::Signal(SIGINT), HeadlessScreen::Press("Cmd+Q")}});
+  struct sigaction after {};
+  ::sigaction(SIGINT, &before, &after);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_TRUE(Has(run.screen->Record(), "press Cmd+Q for FileQuit"));
+  EXPECT_EQ(after.sa_handler, SIG_IGN) << "the run did not put the ignored disposition back";
+}
+
+TEST(Termination, TheRunPutsBackTheHandlersItReplaced) {
+  struct sigaction before {};
+  ::sigaction(SIGTERM, nullptr, &before);
+  RunProgram();
+  struct sigaction after {};
+  ::sigaction(SIGTERM, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
+
+}  // namespace
