@@ -12,6 +12,8 @@ Usage: bench.py BUILD_DIR FIXTURES [RUNS]
 
 import os
 import platform
+import signal
+import tempfile
 import re
 import statistics
 import subprocess
@@ -36,6 +38,44 @@ def peak_rss_kib(program, env):
     out = subprocess.run(["/usr/bin/time", "-v", program], env=env, stdin=subprocess.DEVNULL,
                          capture_output=True, text=True, timeout=30)
     return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", out.stderr).group(1))
+
+
+def sigterm_to_exit_ms(program, env, folder):
+    """A hanging probe: the time from SIGTERM to the program's exit."""
+    group = os.path.join(folder, "group")
+    if os.path.exists(group):
+        os.remove(group)
+    env = dict(env, FAKE_SYSCTL_MODE="hang", FAKE_SYSCTL_GROUP=group)
+    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not os.path.exists(group):
+        if time.monotonic() > deadline or proc.poll() is not None:
+            proc.kill()
+            sys.exit(f"{program}: the probe did not start")
+        time.sleep(0.002)
+    asked = time.monotonic()
+    proc.send_signal(signal.SIGTERM)
+    status = proc.wait(timeout=30)
+    ended = time.monotonic()
+    if status != 128 + signal.SIGTERM:
+        sys.exit(f"{program}: SIGTERM ended the run with status {status}")
+    return (ended - asked) * 1000
+
+
+def holder_to_painted_ms(program, env, folder):
+    """A probe whose shell leaves a process holding its output: the time from
+    the probe's last step before its shell exits to the painted report."""
+    stamp = os.path.join(folder, "stamp")
+    exec_ns = time.monotonic_ns()
+    env = dict(env, FAKE_SYSCTL_MODE="holder", FAKE_SYSCTL_STAMP=stamp, BENCH_EXEC_NS=str(exec_ns))
+    out = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=30)
+    m = re.search(r"painted_ms=([0-9.]+)", out.stdout)
+    if out.returncode != 0 or not m:
+        sys.exit(f"{program} failed (status {out.returncode}): {out.stdout}{out.stderr}")
+    with open(stamp) as f:
+        shell_last_ns = int(f.read())
+    return (exec_ns + float(m.group(1)) * 1e6 - shell_last_ns) / 1e6
 
 
 def triple(line):
@@ -76,6 +116,9 @@ def main():
         for _ in range(5):
             rss["floor"].append(peak_rss_kib(floor, env))
             rss["ours"].append(peak_rss_kib(ours, env))
+        with tempfile.TemporaryDirectory() as folder:
+            sigterm = [sigterm_to_exit_ms(ours, env, folder) for _ in range(20)]
+            holder = [holder_to_painted_ms(ours, env, folder) for _ in range(20)]
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -104,6 +147,8 @@ def main():
         row("3. probe: the shell runner's Execute", runner),
         row("3. probe: plain sh -c", plain),
         row("4. whole run in-process on the headless screen, probe included", run),
+        row("6. SIGTERM to exit, probe hanging (20 runs)", stats(sigterm)),
+        row("7. probe's shell exits, a process holding its output, to painted report (20 runs)", stats(holder)),
         f"| 5. peak RSS of 1 (median of 5) | | {floor_rss / 1024:.1f} | | MiB |",
         f"| 5. peak RSS of 2 (median of 5) | | {ours_rss / 1024:.1f} | | MiB |",
         "",
@@ -113,6 +158,8 @@ def main():
         f"| peak RSS 2 - 1 | {(ours_rss - floor_rss) / 1024:+.2f} MiB | at most +2 MiB |",
         f"| 3: shell runner / plain sh -c | {runner[1] / plain[1]:.3f} | at most 1.2 |",
         f"| 4: the whole headless run, probe included | {run[1]:.3f} ms | under 2 ms |",
+        f"| 6: SIGTERM to exit, probe hanging | {statistics.median(sigterm):.1f} ms | at most 500 ms |",
+        f"| 7: shell's exit to painted report, with a holder | {statistics.median(holder):.1f} ms | at most 200 ms |",
     ]
     print("\n".join(lines))
 
