@@ -6,8 +6,8 @@ what=${1:-build}
 
 build_debs=(g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libncurses-dev)
 test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-core python3 python3-pyatspi
-           valgrind clang libclang-rt-14-dev tmux
-           desktop-file-utils dpkg-dev file)
+           python3-yaml valgrind clang libclang-rt-dev tmux
+           desktop-file-utils dpkg-dev file appstream)
 
 if [ "$(uname)" = Darwin ]; then
   brew list cmake >/dev/null 2>&1 || brew install cmake
@@ -20,6 +20,8 @@ fi
 
 wanted=("${build_debs[@]}")
 [ "$what" = test ] && wanted+=("${test_debs[@]}")
+# Node runs the workflow's linter; a Node that came from elsewhere is kept.
+[ "$what" = test ] && ! command -v npm > /dev/null && wanted+=(nodejs npm)
 [ "$what" = bench ] && wanted+=(xvfb time python3)
 missing=()
 for p in "${wanted[@]}"; do

@@ -53,8 +53,17 @@ TEST_P(WhileTheProbeHangs, TheRunEndsWithTheSignalsStatusAndTheProbesGroupIsGone
       << testing::PrintToString(testing_support::RunningInGroup(run.probe_group));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT),
-                         [](const auto& info) { return std::string(sigabbrev_np(info.param)); });
+std::string SignalName(const testing::TestParamInfo<int>& info) {
+  switch (info.param) {
+    case SIGINT: return "INT";
+    case SIGTERM: return "TERM";
+    case SIGHUP: return "HUP";
+    case SIGQUIT: return "QUIT";
+  }
+  return std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT), SignalName);
 
 TEST(Termination, AtTheNoticeEndsTheRunBeforeTheProbeRuns) {
   auto run = RunProgram({.on_message = [](std::string_view) { ::raise(SIGTERM); }});
