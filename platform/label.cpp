@@ -67,6 +67,22 @@ void Label::TextColor(Color color) {
   if (Screen* screen = ShowingScreen(*this)) screen->LabelColorChanged(*this);
 }
 
-std::string Label::ShownText() const { return ForDisplay(props_.Text); }
+std::string Label::ShownText() const {
+  std::string shown = ForDisplay(props_.Text);
+  if (props_.MultiLine) return shown;
+  // On one line, a line end would hide what follows it: it shows as a mark.
+  constexpr std::string_view kLineEndMark = "\u21B5";
+  std::string line;
+  line.reserve(shown.size());
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    if (shown[i] == '\r' || shown[i] == '\n') {
+      line.append(kLineEndMark);
+      if (shown[i] == '\r' && i + 1 < shown.size() && shown[i + 1] == '\n') ++i;
+    } else {
+      line += shown[i];
+    }
+  }
+  return line;
+}
 
 }  // namespace platform

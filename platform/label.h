@@ -61,7 +61,8 @@ class Label : public Control {
   Color TextColor() const { return props_.TextColor; }
   void TextColor(Color color);
 
-  // Text as a screen shows it (see ForDisplay).
+  // Text as a screen shows it: repaired for display (see ForDisplay) and, on
+  // a single-line label, each line end (LF, CR or CR LF) as the mark U+21B5.
   std::string ShownText() const;
 
  private:

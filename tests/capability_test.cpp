@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -30,6 +32,7 @@ const Value N{"No", false};
 Value Red(std::string t) { return {std::move(t), false}; }
 Value Green(std::string t) { return {std::move(t), true}; }
 const std::array<Value, 6> kAllUnknown{U, U, U, U, U, U};
+const char* const CAPTIONS[] = {"System", "CPU", "Memory", "Disk", "Video", "Wireless"};
 
 struct ReportCase {
   const char* name;
@@ -59,7 +62,8 @@ const ReportCase kReports[] = {
     {"ExitOneWithListedModel", {"MacBookAir1,1\n", 1}, {"Error code: 1"}, "Unknown",
      {Red("10.7.5"), N, N, Y, N, Y}},
     {"NotFound", {"", 127}, {"Error code: 127"}, "Unknown", kAllUnknown},
-    {"TwoLines", {"MacPro1,1\nMacPro2,1\n", 0}, {}, "MacPro1,1\nMacPro2,1", kAllUnknown},
+    // A single-line label shows the line end as a mark (its text keeps it: see below).
+    {"TwoLines", {"MacPro1,1\nMacPro2,1\n", 0}, {}, "MacPro1,1\u21B5MacPro2,1", kAllUnknown},
     {"InvalidUtf8", {"Mac\xFF\n", 0}, {}, "Mac\xEF\xBF\xBD", kAllUnknown},
 };
 
@@ -102,6 +106,90 @@ TEST_P(Report, MessagesModelLabelAndValueLabels) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, Report, testing::ValuesIn(kReports),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every row of the table as the user sees it, written from the table the
+// program was specified with (not taken from the program's own table).
+struct ModelCase {
+  const char* model;
+  std::array<Value, 6> values;  // System, CPU, Memory, Disk, Video, Wireless
+};
+
+void PrintTo(const ModelCase& c, std::ostream* os) { *os << c.model; }
+
+const ModelCase kEveryModel[] = {
+    {"MacBook1,1", {Red("10.6.8"), N, Y, Y, N, Y}},
+    {"MacBook2,1", {Red("10.7.5"), N, Y, Y, N, Y}},
+    {"MacBook3,1", {Red("10.7.5"), N, Y, Y, N, Y}},
+    {"MacBook4,1", {Red("10.7.5"), N, Y, Y, N, Y}},
+    {"MacBook5,1", {Red("10.11.6"), N, Y, Y, N, Y}},
+    {"MacBook5,2", {Red("10.11.6"), N, Y, Y, N, Y}},
+    {"MacBook6,1", {Red("Latest"), N, Y, Y, N, Y}},
+    {"MacBook7,1", {Red("Latest"), N, Y, Y, N, Y}},
+    {"MacBook8,1", {Red("Latest"), N, N, N, N, N}},
+    {"MacBook9,1", {Red("Latest"), N, N, N, N, N}},
+    {"MacBook10,1", {Red("Latest"), N, N, N, N, N}},
+    {"MacBookAir1,1", {Red("10.7.5"), N, N, Y, N, Y}},
+    {"MacBookAir2,1", {Red("10.11.6"), N, N, Y, N, Y}},
+    {"MacBookAir3,1", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir3,2", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir4,1", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir4,2", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir5,1", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir5,2", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir6,1", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir6,2", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir7,1", {Red("Latest"), N, N, Y, N, Y}},
+    {"MacBookAir7,2", {Red("Latest"), N, N, Y, N, Y}},
+    {"Macmini1,1", {Red("10.6.8"), Y, Y, Y, N, Y}},
+    {"Macmini2,1", {Red("10.7.5"), Y, Y, Y, N, Y}},
+    {"Macmini3,1", {Red("10.11.6"), Y, Y, Y, N, Y}},
+    {"Macmini4,1", {Green("Latest"), N, Y, Y, N, Y}},
+    {"Macmini5,1", {Green("Latest"), N, Y, Y, N, Y}},
+    {"Macmini5,3", {Green("Latest"), N, Y, Y, N, Y}},
+    {"Macmini6,1", {Green("Latest"), N, Y, Y, N, Y}},
+    {"Macmini6,2", {Green("Latest"), N, Y, Y, N, Y}},
+    {"Macmini7,1", {Green("Latest"), N, Y, N, N, Y}},
+    {"MacPro1,1", {Green("10.7.5"), Y, Y, Y, Y, Y}},
+    {"MacPro2,1", {Green("10.7.5"), Y, Y, Y, Y, Y}},
+    {"MacPro3,1", {Green("10.11.6"), Y, Y, Y, Y, Y}},
+    {"MacPro4,1", {Green("10.11.6"), Y, Y, Y, Y, Y}},
+    {"MacPro5,1", {Green("Latest"), Y, Y, Y, Y, Y}},
+    {"MacPro6,1", {Green("Latest"), Y, Y, Y, Y, Y}},
+};
+
+class EveryModel : public testing::TestWithParam<ModelCase> {};
+
+TEST_P(EveryModel, ShowsItsRowsTextsAndColours) {
+  const ModelCase& c = GetParam();
+  auto run = RunProgram({.probe = {std::string(c.model) + "\n", 0}});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.screen->Messages(), std::vector<std::string>{kNotice});
+  EXPECT_EQ(run.screen->FindLabel("Label13")->text, c.model);
+  EXPECT_EQ(run.screen->FindLabel("Label13")->color.ToString(), "#000000");
+  for (int i = 0; i < 6; ++i) {
+    const auto* label = run.screen->FindLabel("Label" + std::to_string(7 + i));
+    EXPECT_EQ(label->text, c.values[i].text) << CAPTIONS[i];
+    EXPECT_EQ(label->color.ToString(), c.values[i].green ? "#008000" : "#FF0000") << CAPTIONS[i];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EveryModel, testing::ValuesIn(kEveryModel), [](const auto& info) {
+  std::string name = info.param.model;
+  std::replace(name.begin(), name.end(), ',', '_');
+  return name;
+});
+
+TEST(Report, TheNoticeIsUpBeforeTheProbeRuns) {
+  int notices = 0;
+  auto run = RunProgram({.on_message = [&](std::string_view text) {
+    if (text != kNotice) return;
+    ++notices;
+    std::ifstream args(std::getenv("FAKE_SYSCTL_ARGS"));
+    EXPECT_EQ(args.peek(), std::ifstream::traits_type::eof()) << "the probe ran before the notice was dismissed";
+  }});
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(run.probe_arguments, "-n hw.model\n");
+}
 
 TEST(Report, EachValueLabelGetsItsTextThenItsColourBeforeTheNext) {
   auto run = RunProgram({.probe = {"Macmini7,1\n", 0}});

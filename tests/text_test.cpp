@@ -60,6 +60,12 @@ TEST(ForDisplay, ReplacesEachInvalidSequenceAndKeepsTheRest) {
       {"\xC0\xAF", r + r},                            // overlong form
       {"\xED\xA0\x80", r + r + r},                    // a surrogate
       {"\xF4\x90\x80\x80", r + r + r + r},            // above U+10FFFF
+      {"\xF5\x80\x80\x80", r + r + r + r},            // lead bytes F5 to F7 never occur
+      {"\xF6\x80\x80\x80", r + r + r + r},
+      {"\xF7\xBF\xBF\xBF", r + r + r + r},
+      {"\xE0\x80\x80", r + r + r},                    // three-byte overlong forms
+      {"\xE0\x9F\xBF", r + r + r},
+      {"\xE0\xA0\x80", "\xE0\xA0\x80"},             // the first three-byte form that is not
       {"a\0b"s, "a" + r + "b"},                       // NUL cannot be shown
       {"", ""},
   };
