@@ -3,6 +3,7 @@
 
 #include "platform/screen_policy.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -49,6 +50,30 @@ StandardCommand StandardCommandOf(const MenuItem& item) {
     return StandardCommand::None;
   }
   return item.PlainText() == "Delete" ? StandardCommand::Delete : StandardCommand::None;
+}
+
+double LayoutScale(TextExtent sample) {
+  const double wider = static_cast<double>(sample.width) / kLayoutFont.width;
+  const double higher = static_cast<double>(sample.height) / kLayoutFont.height;
+  return std::max({1.0, wider, higher});
+}
+
+Span LabelSpan(Span box, int text_width, TextAlign align, Span room) {
+  if (text_width <= box.Width()) return box;
+  const int extra = text_width - box.Width();
+  switch (align) {
+    case TextAlign::Left:
+      return {box.left, std::min(room.right, box.left + text_width)};
+    case TextAlign::Right:
+      return {std::max(room.left, box.right - text_width), box.right};
+    case TextAlign::Center: {
+      // Each side grows by half, as far as the nearer limit lets it, so the
+      // text stays centred where the box was.
+      const int side = std::min({(extra + 1) / 2, box.left - room.left, room.right - box.right});
+      return {box.left - std::max(0, side), box.right + std::max(0, side)};
+    }
+  }
+  return box;
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
 // What every screen does alike, decided once: which menus and entries are
-// shown, how a "Cmd+" shortcut is written in a screen's own notation, and
-// which entries are standard commands that a native toolkit places, labels
-// and enables itself.
+// shown, how a "Cmd+" shortcut is written in a screen's own notation, which
+// entries are standard commands that a native toolkit places, labels and
+// enables itself, how a fixed layout grows with the system's text size, and
+// where a label whose text is wider than its box may draw it.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,5 +26,32 @@ enum class StandardCommand { None, Quit, Undo, Cut, Copy, Paste, Delete, SelectA
 // The quit item by its class; the editing commands by their standard
 // shortcut, and Delete, which has none on the Mac, by its standard name.
 StandardCommand StandardCommandOf(const MenuItem& item);
+
+// Layouts are measured in logical pixels made for a system font whose sample
+// text kFontSample is kLayoutFont wide and high. Like dialog units, they grow
+// with a larger font by the larger of the two ratios; they never shrink.
+struct TextExtent {
+  int width = 0;
+  int height = 0;
+};
+inline constexpr std::string_view kFontSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+inline constexpr TextExtent kLayoutFont{422, 17};
+double LayoutScale(TextExtent system_font_sample);
+
+// A box on one line of a window's content area, in the screen's pixels.
+struct Span {
+  int left = 0;
+  int right = 0;  // one past the last pixel
+  int Width() const { return right - left; }
+};
+
+enum class TextAlign : std::int32_t;
+
+// Where a single-line label draws a text `text_width` wide: its own box where
+// the text fits; else wider, centred text growing alike on both sides, left-
+// aligned text to the right, right-aligned text to the left, but never past
+// `room` (the content area less the boxes of the controls beside it). Where
+// even that is narrower than the text, the text must be shortened.
+Span LabelSpan(Span box, int text_width, TextAlign align, Span room);
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/layout_record.h"
 #include "platform/menu_item.h"
 
 namespace {
@@ -91,6 +92,58 @@ TEST(VisibleChildren, LeavesOutHiddenEntriesAndKeepsOrder) {
   ASSERT_EQ(visible.size(), 2u);
   EXPECT_EQ(visible[0]->Name(), "a");
   EXPECT_EQ(visible[1]->Name(), "c");
+}
+
+}  // namespace
+
+namespace {
+
+using platform::Span;
+using platform::TextAlign;
+
+struct SpanCase {
+  const char* name;
+  Span box;
+  int text_width;
+  TextAlign align;
+  Span room;
+  Span expected;
+};
+
+void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
+
+// The report window's model label (57 to 157 in 213) and a value label (132
+// to 193, a caption box ending at 120 to its left) among others.
+const SpanCase kSpans[] = {
+    {"FitsInItsBox", {57, 157}, 90, TextAlign::Center, {0, 213}, {57, 157}},
+    {"CentredGrowsAlikeOnBothSides", {57, 157}, 110, TextAlign::Center, {0, 213}, {52, 162}},
+    {"CentredOddGrowthRoundsUp", {57, 157}, 109, TextAlign::Center, {0, 213}, {52, 162}},
+    {"CentredStopsAtTheNearerEdge", {20, 120}, 200, TextAlign::Center, {0, 213}, {0, 140}},
+    {"LeftGrowsToTheRight", {132, 193}, 70, TextAlign::Left, {120, 213}, {132, 202}},
+    {"LeftStopsAtTheContentEdge", {132, 193}, 120, TextAlign::Left, {120, 213}, {132, 213}},
+    {"LeftStopsAtTheControlBeside", {20, 120}, 130, TextAlign::Left, {0, 132}, {20, 132}},
+    {"RightGrowsToTheLeft", {132, 193}, 70, TextAlign::Right, {120, 213}, {123, 193}},
+    {"RightStopsAtTheControlBeside", {132, 193}, 90, TextAlign::Right, {120, 213}, {120, 193}},
+};
+
+class LabelSpans : public testing::TestWithParam<SpanCase> {};
+
+TEST_P(LabelSpans, GrowOnlyAsFarAsTheRoomBeside) {
+  const SpanCase& c = GetParam();
+  const Span got = platform::LabelSpan(c.box, c.text_width, c.align, c.room);
+  EXPECT_EQ(got.left, c.expected.left);
+  EXPECT_EQ(got.right, c.expected.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LabelSpans, testing::ValuesIn(kSpans),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LayoutScale, GrowsWithTheLargerRatioAndNeverShrinks) {
+  EXPECT_DOUBLE_EQ(platform::LayoutScale(platform::kLayoutFont), 1.0);
+  EXPECT_DOUBLE_EQ(platform::LayoutScale({300, 12}), 1.0);            // a smaller font
+  EXPECT_DOUBLE_EQ(platform::LayoutScale({599, 23}), 599.0 / 422);     // text scale 1.4: wider than higher
+  EXPECT_DOUBLE_EQ(platform::LayoutScale({422, 34}), 2.0);             // only higher
+  EXPECT_NEAR(213 * platform::LayoutScale({599, 23}), 302, 0.5);
 }
 
 }  // namespace

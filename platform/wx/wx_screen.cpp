@@ -3,13 +3,18 @@
 
 #include "platform/wx/wx_screen.h"
 
+#include "platform/wx/stock_ids.h"
+
 #include <wx/wx.h>
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
 #endif
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <string_view>
@@ -18,6 +23,7 @@
 #include "platform/menu_item.h"
 #include "platform/screen_policy.h"
 #include "platform/termination.h"
+#include "platform/text.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -28,27 +34,12 @@ wxString FromUtf8(std::string_view text) { return wxString::FromUTF8(text.data()
 
 wxColour ToWx(Color c) { return wxColour(c.Red(), c.Green(), c.Blue()); }
 
-// Stock ids let each port place and label the standard entries natively:
-// macOS moves Quit into the application menu.
-int StockId(const MenuItem& item) {
-  switch (StandardCommandOf(item)) {
-    case StandardCommand::None: return wxID_ANY;
-    case StandardCommand::Quit: return wxID_EXIT;
-    case StandardCommand::Undo: return wxID_UNDO;
-    case StandardCommand::Cut: return wxID_CUT;
-    case StandardCommand::Copy: return wxID_COPY;
-    case StandardCommand::Paste: return wxID_PASTE;
-    case StandardCommand::Delete: return wxID_DELETE;
-    case StandardCommand::SelectAll: return wxID_SELECTALL;
-  }
-  return wxID_ANY;
-}
-
 // "Cmd+Q" becomes wx's "Ctrl+Q", which wx maps to Command on macOS.
 wxString Accelerator(const std::string& shortcut) { return FromUtf8(ShortcutNotation(shortcut, "Ctrl+")); }
 
 long LabelStyle(const LabelProperties& p) {
-  long style = wxST_NO_AUTORESIZE;
+  // Shortened with an ellipsis only where there is no room to show it whole.
+  long style = wxST_NO_AUTORESIZE | (p.MultiLine ? 0 : wxST_ELLIPSIZE_END);
   switch (p.TextAlign) {
     case TextAlign::Left: return style | wxALIGN_LEFT;
     case TextAlign::Center: return style | wxALIGN_CENTRE_HORIZONTAL;
@@ -80,22 +71,52 @@ void KeepLightThemeBeforeStart() {
   }
 }
 
+// Whether the theme in force draws windows on a dark background: its
+// background, rendered, has a relative luminance below one half. Themes are
+// judged by what they draw, whatever their name ("HighContrastInverse").
+bool ThemeIsDark() {
+  GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);  // a theme that draws no background leaves it light
+  cairo_paint(cr);
+  gtk_render_background(gtk_widget_get_style_context(probe), cr, 0, 0, 4, 4);
+  cairo_surface_flush(surface);
+  const auto* pixel = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
+  const double r = ((*pixel >> 16) & 0xFF) / 255.0, g = ((*pixel >> 8) & 0xFF) / 255.0, b = (*pixel & 0xFF) / 255.0;
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  gtk_widget_destroy(probe);
+  return 0.2126 * r + 0.7152 * g + 0.0722 * b < 0.5;
+}
+
+// Makes `theme` this process's theme: GTK_THEME, where set, comes before the
+// settings, and a change of the settings makes GTK load the theme again.
+void UseTheme(GtkSettings* settings, const std::string& theme) {
+  if (const char* forced = std::getenv("GTK_THEME"); forced && *forced) ::setenv("GTK_THEME", theme.c_str(), 1);
+  g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, "gtk-theme-name", theme.c_str(), nullptr);
+}
+
 void KeepLightThemeAfterStart() {
   GtkSettings* settings = gtk_settings_get_default();
-  if (!settings) return;
-  // Each change makes GTK load its theme again: change only what is dark.
-  gboolean prefer_dark = FALSE;
-  g_object_get(settings, "gtk-application-prefer-dark-theme", &prefer_dark, nullptr);
-  if (prefer_dark) g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, nullptr);
-  gchar* theme = nullptr;
-  g_object_get(settings, "gtk-theme-name", &theme, nullptr);
-  if (theme) {
-    std::string light = LightThemeName(theme);
-    if (light != theme) g_object_set(settings, "gtk-theme-name", light.c_str(), nullptr);
-    g_free(theme);
-  }
+  if (!settings || !ThemeIsDark()) return;  // each change reloads the theme: none where it is light
+  gchar* current = nullptr;
+  g_object_get(settings, "gtk-theme-name", &current, nullptr);
+  const char* forced = std::getenv("GTK_THEME");
+  std::string light = LightThemeName(forced && *forced ? forced : current ? current : "");
+  g_free(current);
+  if (!light.empty()) UseTheme(settings, light);  // the theme's own light variant
+  if (ThemeIsDark()) UseTheme(settings, "Adwaita");  // a dark theme without one: GTK's own
 }
 #endif
+
+// The system font's sample text, as this screen draws it.
+TextExtent SystemFontSample() {
+  wxScreenDC dc;
+  dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+  const wxSize size = dc.GetTextExtent(FromUtf8(kFontSample));
+  return {size.GetWidth(), size.GetHeight()};
+}
 
 // How often a waiting screen looks whether the run was asked to end.
 constexpr int kTerminationCheck = 100;  // milliseconds
@@ -149,26 +170,28 @@ class WxScreen : public Screen {
     }
     auto* content = new wxPanel(native.frame);
     if (p.HasBackColor) content->SetBackgroundColour(ToWx(p.BackColor));
+    native.content_width = Scaled(p.Width);
     for (const auto& [name, control] : window.Controls()) {
       const auto* label = dynamic_cast<const Label*>(control.get());
       if (!label) continue;
       const LabelProperties& l = label->Properties();
-      auto* text = new wxStaticText(content, wxID_ANY, LabelText(*label), wxPoint(l.Left, l.Top),
-                                    wxSize(l.Width, l.Height), LabelStyle(l), FromUtf8(name));
+      auto* text = new wxStaticText(content, wxID_ANY, LabelText(*label), wxPoint(Scaled(l.Left), Scaled(l.Top)),
+                                    wxSize(Scaled(l.Width), Scaled(l.Height)), LabelStyle(l), FromUtf8(name));
       // Set every colour, black too: a toolkit's default text colour is not black.
       text->SetForegroundColour(ToWx(l.TextColor));
       text->Show(l.Visible);
       text->Enable(l.Enabled);
       native.labels[label] = text;
     }
+    for (const auto& [label, text] : native.labels) Place(native, *label, *text);
 
-    native.frame->SetClientSize(p.Width, p.Height);
+    native.frame->SetClientSize(Scaled(p.Width), Scaled(p.Height));
     if (p.Resizeable) {
-      native.frame->SetMinClientSize(wxSize(p.MinWidth, p.MinHeight));
-      native.frame->SetMaxClientSize(wxSize(p.MaxWidth, p.MaxHeight));
+      native.frame->SetMinClientSize(wxSize(Scaled(p.MinWidth), Scaled(p.MinHeight)));
+      native.frame->SetMaxClientSize(wxSize(Scaled(p.MaxWidth), Scaled(p.MaxHeight)));
     } else {
-      native.frame->SetMinClientSize(wxSize(p.Width, p.Height));
-      native.frame->SetMaxClientSize(wxSize(p.Width, p.Height));
+      native.frame->SetMinClientSize(wxSize(Scaled(p.Width), Scaled(p.Height)));
+      native.frame->SetMaxClientSize(wxSize(Scaled(p.Width), Scaled(p.Height)));
     }
 #ifdef __WXOSX__
     native.frame->EnableFullScreenView(p.FullScreenButton);
@@ -199,7 +222,12 @@ class WxScreen : public Screen {
   }
 
   void LabelTextChanged(const Label& label) override {
-    if (wxStaticText* text = Find(label)) text->SetLabel(LabelText(label));
+    auto it = windows_.find(label.Owner());
+    if (it == windows_.end()) return;
+    if (wxStaticText* text = Find(label)) {
+      text->SetLabel(LabelText(label));
+      Place(it->second, label, *text);
+    }
   }
 
   void LabelColorChanged(const Label& label) override {
@@ -248,6 +276,7 @@ class WxScreen : public Screen {
  private:
   struct NativeWindow {
     wxFrame* frame = nullptr;
+    int content_width = 0;
     std::map<const Label*, wxStaticText*> labels;
     std::map<int, MenuItem*> items;  // menu id to entry
   };
@@ -283,6 +312,41 @@ class WxScreen : public Screen {
     if (item != it->second.items.end()) events_->MenuItemChosen(*item->second);
   }
 
+  // A length of the layout in this screen's pixels, grown with the system font.
+  int Scaled(std::int32_t logical) const { return static_cast<int>(std::lround(logical * scale_)); }
+
+  // A single-line label whose text is wider than its box draws it wider, as
+  // far as the content area and the controls beside it allow (the label's own
+  // properties stay as they are); only beyond that is the text shortened, and
+  // then the whole text is its tooltip. Its accessible name is always the
+  // label's text as the program set it.
+  void Place(const NativeWindow& native, const Label& label, wxStaticText& text) {
+    const LabelProperties& l = label.Properties();
+    const std::string whole = ForDisplay(label.Text());
+#ifdef __WXGTK__
+    atk_object_set_name(gtk_widget_get_accessible(text.GetHandle()), whole.c_str());
+#endif
+    if (l.MultiLine) return;
+    const Span box{Scaled(l.Left), Scaled(l.Left + l.Width)};
+    const int top = Scaled(l.Top), bottom = Scaled(l.Top + l.Height);
+    Span room{0, native.content_width};
+    for (const auto& [other, other_text] : native.labels) {
+      const LabelProperties& o = other->Properties();
+      if (other == &label || !o.Visible || Scaled(o.Top) >= bottom || Scaled(o.Top + o.Height) <= top) continue;
+      const Span beside{Scaled(o.Left), Scaled(o.Left + o.Width)};
+      if (beside.left >= box.right) room.right = std::min(room.right, beside.left);
+      if (beside.right <= box.left) room.left = std::max(room.left, beside.right);
+    }
+    const int needed = text.GetTextExtent(text.GetLabelText()).GetWidth();
+    const Span span = LabelSpan(box, needed, l.TextAlign, room);
+    text.SetSize(span.left, top, span.Width(), bottom - top);
+    if (span.Width() < needed) {
+      text.SetToolTip(FromUtf8(whole));
+    } else {
+      text.UnsetToolTip();
+    }
+  }
+
   // The program's next step may block (a command runs): before it does, the
   // dismissed box leaves the screen and the window beneath is drawn again,
   // without handling any of the user's input meanwhile.
@@ -308,6 +372,7 @@ class WxScreen : public Screen {
   }
 
   wxString app_name_;
+  double scale_ = LayoutScale(SystemFontSample());
   std::map<const Window*, NativeWindow> windows_;
   std::map<int, MenuItem*> app_items_;
   ScreenEvents* events_ = nullptr;

@@ -215,6 +215,11 @@ def kind(p):
     return f"other{p}"
 
 
+def darkest(px, box, top):
+    left, y0, width, height = box
+    return min((px(x, y) for y in range(top + y0, top + y0 + height) for x in range(left, left + width)), key=sum)
+
+
 def check_screenshot(frame, path, expected):
     run("/usr/bin/import", "-window", frame, path)
     w, h, px = pixels(path)
@@ -223,6 +228,8 @@ def check_screenshot(frame, path, expected):
     for name, want in expected.items():
         got = kind(strongest(px, BOXES[name], top))
         check(got == want, f"{name}: strongest pixel is {got}, expected {want}")
+        if want == "dark":  # black is black, not the toolkit's default text colour
+            check(darkest(px, BOXES[name], top) == (0, 0, 0), f"{name}: darkest pixel {darkest(px, BOXES[name], top)}")
     # Between the captions and the values, below the model label, there is only background.
     background = px(126, top + 45)
     for y in range(top + 44, top + CLIENT_H):
@@ -308,16 +315,20 @@ def close_case(program, fixtures, artefacts, case):
             proc.kill()
 
 
+DARK_THEMES = {"dark-theme": "Adwaita:dark", "high-contrast-inverse": "HighContrastInverse"}
+
+
 def dark_theme_case(program, fixtures, artefacts, case):
-    """A dark GTK theme asked for the session: the window stays light, so the black captions read."""
-    proc = start(program, fixtures, "MacPro1,1\n", 0, GTK_THEME="Adwaita:dark")
+    """A dark GTK theme asked for the session, by any name: the window stays
+    light, so the black captions read."""
+    proc = start(program, fixtures, "MacPro1,1\n", 0, GTK_THEME=DARK_THEMES[case])
     try:
         a11y = Accessibility(proc.pid)
         frame = wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])[0]
         answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
         wait_for("the report", lambda: (lambda l: len(l) == 13 and l[12] == "MacPro1,1")(a11y.labels()))
         time.sleep(0.2)
-        shot = os.path.join(artefacts, "report-dark-theme.png")
+        shot = os.path.join(artefacts, f"report-{case}.png")
         run("/usr/bin/import", "-window", frame, shot)
         w, h, px = pixels(shot)
         top = h - CLIENT_H
@@ -361,6 +372,95 @@ def group_running(group):
 def read_group(path):
     with open(path) as f:
         return int(f.read())
+
+
+def ink(px, x_end, y_from, y_to, colour):
+    """The leftmost and rightmost columns, from 0 to x_end, holding a pixel of
+    `colour` ("dark" or "red") between rows y_from and y_to."""
+    columns = [x for x in range(x_end) if any(kind(px(x, y)) == colour for y in range(y_from, y_to))]
+    return (columns[0], columns[-1]) if columns else None
+
+
+def start_and_answer(program, fixtures, output, status, messages, **env):
+    proc = start(program, fixtures, output, status, **env)
+    a11y = Accessibility(proc.pid)
+    frame = wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])[0]
+    for text in ["This is a development release, version " + os.environ["PROJECT_VERSION"]] + messages:
+        answer_message(proc, a11y, text)
+    return proc, a11y, frame
+
+
+def screenshot(frame, artefacts, name):
+    time.sleep(0.2)  # let the last label change reach the screen
+    path = os.path.join(artefacts, f"report-{name}.png")
+    run("/usr/bin/import", "-window", frame, path)
+    return pixels(path)
+
+
+def model_ink(program, fixtures, artefacts, output, name):
+    """The model label's text as the user reads it (accessibility) and the
+    columns its ink spans."""
+    proc, a11y, frame = start_and_answer(program, fixtures, output, 0, [])
+    try:
+        labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[12] != "Unknown" else None)(a11y.labels()))
+        w, h, px = screenshot(frame, artefacts, name)
+        top = h - CLIENT_H
+        left, y0, width, height = BOXES["Label13"]
+        quit_with_ctrl_q(proc, frame)
+        return labels[12], ink(px, w, top + y0, top + y0 + height, "dark")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
+def long_identifier_case(program, fixtures, artefacts, case):
+    """An identifier wider than the model label's 100-px box is drawn whole."""
+    text, (first, last) = model_ink(program, fixtures, artefacts, "MacBookPro11,1\n", case)
+    check(text == "MacBookPro11,1", f"the model label reads {text!r}")
+    left, _, width, _ = BOXES["Label13"]
+    print(f"MacBookPro11,1: ink from x {first} to {last}; the box is {left} to {left + width - 1}")
+    check(first < left or last > left + width - 1, "the ink stays inside the 100-px box: the text is cut")
+    check(last - first + 1 >= 100, f"the ink is {last - first + 1} px wide")
+
+
+def two_lines_case(program, fixtures, artefacts, case):
+    """A line end inside the model label's text shows as a mark followed by the
+    next line; the accessible text keeps the line end."""
+    one_text, (one_first, one_last) = model_ink(program, fixtures, artefacts, "MacPro5,1\n", case + "-one")
+    two_text, (two_first, two_last) = model_ink(program, fixtures, artefacts, "MacPro5,1\nx\n", case)
+    check(one_text == "MacPro5,1" and two_text == "MacPro5,1\nx", f"the model label reads {one_text!r}, {two_text!r}")
+    print(f"ink widths: one line {one_last - one_first + 1} px, two lines {two_last - two_first + 1} px")
+    check(two_last - two_first > one_last - one_first + 8, "the second line does not show")
+
+
+def text_scale_case(program, fixtures, artefacts, case):
+    """With the desktop's text 1.4 times larger, the window grows with it and
+    every text is whole: "Unknown" in a value label is as wide as in the model label."""
+    proc, a11y, frame = start_and_answer(program, fixtures, "", 1, ["Error code: 1"], GDK_DPI_SCALE="1.4")
+    try:
+        w, h = geometry(frame)
+        check(290 <= w <= 310, f"the window is {w} wide at text scale 1.4")
+        labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 else None)(a11y.labels()))
+        check(labels == CAPTIONS + ["Unknown"] * 7, f"labels read {labels}")
+        w, h, px = screenshot(frame, artefacts, case)
+        scale = w / CLIENT_W
+        top = h - round(CLIENT_H * scale)
+        row = lambda name: (top + round(BOXES[name][1] * scale), top + round((BOXES[name][1] + 20) * scale))
+        first, last = ink(px, w, *row("Label13"), "dark")
+        model_width = last - first + 1
+        for name in [f"Label{i}" for i in range(7, 13)]:
+            span = ink(px, w, *row(name), "red")
+            check(span is not None, f"{name} shows nothing")
+            check(abs((span[1] - span[0] + 1) - model_width) <= 2,
+                  f"{name}: 'Unknown' is {span[1] - span[0] + 1} px wide, {model_width} in the model label")
+        for i, caption in enumerate(CAPTIONS):
+            y_from, y_to = row(f"Label{i + 1}")
+            check(ink(px, w, y_from, y_to, "dark"), f"the caption {caption} shows nothing")
+        print(f"text scale 1.4: window {w} px wide, 'Unknown' {model_width} px in every label")
+        quit_with_ctrl_q(proc, frame)
+    finally:
+        if proc.poll() is None:
+            proc.kill()
 
 
 def sigterm_case(program, fixtures, artefacts, case):
@@ -467,8 +567,10 @@ def main():
             env = dict(os.environ, WINDOW_TEST_BUS="1")
             return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
     else:
-        runner = {"close": close_case, "dark-theme": dark_theme_case, "sigterm-notice": sigterm_case,
-                  "sigterm-probe": sigterm_case, "tostop": tostop_case}.get(case, report_case)
+        runner = {"close": close_case, "dark-theme": dark_theme_case, "high-contrast-inverse": dark_theme_case,
+                  "sigterm-notice": sigterm_case, "sigterm-probe": sigterm_case, "tostop": tostop_case,
+                  "long-identifier": long_identifier_case, "two-lines": two_lines_case,
+                  "text-scale": text_scale_case}.get(case, report_case)
     return report(case, lambda: runner(program, fixtures, artefacts, case))
 
 

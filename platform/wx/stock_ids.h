@@ -1,0 +1,12 @@
+#pragma once
+// The native id of a menu item: wx's stock id for a standard command, so that
+// each port places, labels and enables it natively (macOS moves Quit into the
+// application menu), else wxID_ANY.
+
+namespace platform {
+
+class MenuItem;
+
+int StockId(const MenuItem& item);
+
+}  // namespace platform
