@@ -81,6 +81,8 @@ TerminationWatch::~TerminationWatch() {
 
 int TerminationSignal() { return requested; }
 
+void RequestTermination(int signal) { OnTermination(signal); }
+
 int TerminationDescriptor() { return pipe_read; }
 
 void ThrowIfTerminationRequested() {

@@ -38,6 +38,10 @@ class TerminationRequested : public std::exception {
   int signal_;
 };
 
+// Asks the run to end as signal `signal` would, whatever that signal's
+// disposition (a screen whose terminal has gone away asks as SIGHUP).
+void RequestTermination(int signal);
+
 // Raises TerminationRequested if the run has been asked to end.
 void ThrowIfTerminationRequested();
 

@@ -1,9 +1,10 @@
 #pragma once
-// The terminal screen, on ncurses: the window drawn as a light box in the
-// terminal, its labels at their layout positions scaled to character cells
-// (x / 7 columns, y / 16 rows), its menu bar (F10 or Alt with an access key),
-// and modal message boxes. Used where no display can be opened but standard
-// input and output are a terminal. The terminal is restored on every way out.
+// The terminal screen, on ncurses: the window drawn as a box in the terminal,
+// its labels at their layout positions scaled to character cells (x / 7
+// columns, y / 16 rows), its menu bar (F10 or Alt with an access key), and
+// modal message boxes. Used where no display can be opened but standard
+// input and output are a terminal that can place its cursor. The terminal is
+// restored on every way out.
 
 #include <memory>
 #include <string>

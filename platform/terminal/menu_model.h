@@ -1,0 +1,51 @@
+#pragma once
+// The state of a terminal's menu bar: which menu is open and which entry is
+// selected, kept within bounds after every key and on an enabled entry where
+// there is one; access keys open a menu (Alt with the key) and, in an open
+// menu, choose its entry, as native menus do. Knows nothing of curses.
+
+#include <vector>
+
+namespace platform {
+class MenuItem;
+}
+
+namespace platform::terminal {
+
+class MenuModel {
+ public:
+  enum class Key { Down, Up, Left, Right, Choose, Close };
+
+  // The bar whose visible menus are shown; null: no menus.
+  void SetBar(const MenuItem* bar);
+
+  bool IsOpen() const { return open_ >= 0; }
+  int OpenIndex() const { return open_; }
+  // The entry selected in the open menu (an index into Entries()), or -1.
+  int Selected() const { return selected_; }
+  std::vector<MenuItem*> Menus() const;
+  // The visible entries of the open menu.
+  std::vector<MenuItem*> Entries() const;
+
+  // Opens the menu at `index` (wrapping around) with its first entry that is
+  // not a separator selected.
+  void Open(int index);
+  void Close();
+  // Opens the menu whose access key is `key` (letter case ignored); false if none.
+  bool OpenWithAccessKey(int key);
+
+  // A navigation key in the open menu; returns the entry chosen (enabled), or null.
+  MenuItem* Press(Key key);
+  // A character typed in the open menu: the enabled entry with that access
+  // key is chosen and the menu closes; null where there is none.
+  MenuItem* Type(int key);
+
+ private:
+  void Select(int from, int step);
+
+  const MenuItem* bar_ = nullptr;
+  int open_ = -1;
+  int selected_ = -1;
+};
+
+}  // namespace platform::terminal

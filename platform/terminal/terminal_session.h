@@ -1,0 +1,38 @@
+#pragma once
+// The terminal as a screen's session: curses started on our standard input
+// and output in a UTF-8 locale, and refused where the terminal cannot place
+// its cursor; standard error held (up to a cap) while the drawing is up and
+// written out once the terminal is restored, or, where it cannot be held,
+// kept off the drawing and reported as lost; fatal signals restore the
+// terminal before they take their default action; the signal handlers it
+// replaced are put back when it closes. It also tells when the terminal has
+// gone away (end of input, a hang-up).
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace platform::terminal {
+
+class TerminalSession {
+ public:
+  // Opens the session; null where standard input and output are no terminal
+  // that curses can draw on, with the reason in `why`.
+  static std::unique_ptr<TerminalSession> Open(std::string_view app_name, std::string& why);
+  ~TerminalSession();
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+
+  enum class Input { None, Ready, Gone };
+  // Waits up to `milliseconds` for a key; Gone once the terminal has gone away.
+  Input WaitForInput(int milliseconds) const;
+
+  // How many colours the terminal shows (0 where it has none).
+  int Colours() const { return colours_; }
+
+ private:
+  TerminalSession() = default;
+  int colours_ = 0;
+};
+
+}  // namespace platform::terminal
