@@ -143,6 +143,12 @@ class ScopedQuirk {
       case Quirk::PeriodicSignal: {
         itimerval off{};
         ::setitimer(ITIMER_REAL, &off, nullptr);
+        // A signal the timer sent just before it stopped may still be pending:
+        // ignoring the signal discards it, before its default action is back.
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ::sigaction(SIGALRM, &ignore, nullptr);
         ::sigaction(SIGALRM, &before_, nullptr);
         return;
       }
