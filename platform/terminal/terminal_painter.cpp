@@ -55,6 +55,12 @@ int Cube(Color c) {
   return 16 + 36 * level(c.Red()) + 6 * level(c.Green()) + level(c.Blue());
 }
 
+// Underlines the character at y, x (an access key), keeping its colours.
+void Underline(WINDOW* w, int y, int x, int look) {
+  mvwchgat(w, y, x, 1, static_cast<attr_t>(look & ~A_COLOR) | A_UNDERLINE, static_cast<short>(PAIR_NUMBER(look)),
+           nullptr);
+}
+
 }  // namespace
 
 // A curses window for one box, deleted when the painting is done.
@@ -172,7 +178,9 @@ void TerminalPainter::PaintWindow(const Window& window, const MenuModel& menu) {
     mvwaddstr(w, 1, x - 1, Padded(plain).c_str());
     if (const char key = menus[i]->AccessKey(); key) {
       const std::size_t at = plain.find(key);
-      if (at != std::string::npos) mvwchgat(w, 1, x + static_cast<int>(at), 1, ink | A_UNDERLINE | (i == menu.OpenIndex() ? A_REVERSE : 0), 0, nullptr);
+      if (at != std::string::npos) {
+        Underline(w, 1, x + static_cast<int>(at), ink | (i == menu.OpenIndex() ? A_REVERSE : A_NORMAL));
+      }
     }
     if (i == menu.OpenIndex()) open_x = x - 1;
     x += Columns(plain) + 3;
@@ -247,7 +255,7 @@ void TerminalPainter::PaintMenu(const MenuModel& menu, int y, int x) {
     mvwaddstr(w, 1 + i, 2, plain.c_str());
     if (const char key = e.AccessKey(); key) {
       const std::size_t at = plain.find(key);
-      if (at != std::string::npos) mvwchgat(w, 1 + i, 2 + static_cast<int>(at), 1, look | A_UNDERLINE, 0, nullptr);
+      if (at != std::string::npos) Underline(w, 1 + i, 2 + static_cast<int>(at), look);
     }
     if (const auto& k = e.KeyboardShortcut(); k && !k->empty()) {
       const std::string shown = ShortcutNotation(*k, "Ctrl+");

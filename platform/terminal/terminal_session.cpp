@@ -198,7 +198,10 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string_view app_name
   (void)restore_at_exit;
 
   std::unique_ptr<TerminalSession> session(new TerminalSession);
-  if (has_colors() && start_color() == OK) session->colours_ = COLORS;
+  if (has_colors() && start_color() == OK) {
+    use_default_colors();  // outside the window, the terminal's own colours
+    session->colours_ = COLORS;
+  }
   return session;
 }
 

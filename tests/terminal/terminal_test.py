@@ -15,9 +15,12 @@ import os
 import re
 import shlex
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
+import time
+import unicodedata
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script_case import check, report, wait_for  # noqa: E402
 
@@ -60,17 +63,28 @@ def colour_name(fg):
     return None
 
 
-def parse_line(line):
-    """The characters of one captured line, each with its foreground colour."""
-    cells, fg, pos = [], None, 0
+def parse_line(line, with_attributes=False):
+    """The characters of one captured line, each with its foreground colour
+    (and, where asked, whether it is bold and whether underlined)."""
+    cells, fg, pos, bold, under = [], None, 0, False, False
+
+    def cell(c):
+        return (c, fg, bold, under) if with_attributes else (c, fg)
+
     for m in SGR.finditer(line):
-        cells += [(c, fg) for c in line[pos:m.start()]]
+        cells += [cell(c) for c in line[pos:m.start()]]
         pos = m.end()
         params = [int(p) if p else 0 for p in m.group(1).split(";")] if m.group(1) else [0]
         i = 0
         while i < len(params):
             p = params[i]
-            if p in (0, 39):
+            if p == 0:
+                fg, bold, under = None, False, False
+            elif p in (1, 22):
+                bold = p == 1
+            elif p in (4, 24):
+                under = p == 4
+            elif p == 39:
                 fg = None
             elif 30 <= p <= 37:
                 fg = ("basic", p - 30)
@@ -84,7 +98,7 @@ def parse_line(line):
                     fg = ("256", value[0]) if width == 1 else ("rgb", tuple(value))
                 i += 1 + width
             i += 1
-    cells += [(c, fg) for c in line[pos:]]
+    cells += [cell(c) for c in line[pos:]]
     return cells
 
 
@@ -96,20 +110,30 @@ class Terminal:
         self.dir = tempfile.mkdtemp(prefix="terminal-test-")
         self.artefacts, self.case = artefacts, case
 
-    def start(self, program, fixtures, output, status, extra_env=None, stty=None, stderr_to_file=True):
+    def start(self, program, fixtures, output, status, extra_env=None, stty=None, stderr_to_file=True,
+              term=None, size=(100, 30), setsid=False):
         d = self.dir
         setup = f"stty {stty}\n" if stty else ""
         stderr = f" 2> {d}/stderr" if stderr_to_file else ""
+        term_env = f"TERM={term} " if term else ""
         with open(os.path.join(d, "run.sh"), "w") as f:
             # The pane's shell has no job control, so Ctrl+C reaches it too: it
             # catches SIGINT (a handler, which the program does not inherit) and
             # goes on to record the program's status, as an interactive shell would.
-            f.write(f"""trap : INT
-{setup}stty -a > {d}/stty-before
-sh -c 'echo $$ > {d}/pid; exec "$0"' {shlex.quote(program)}{stderr}
+            # The program and its exit status; in a session of its own where the
+            # terminal is to go away without a hang-up reaching it.
+            with open(os.path.join(d, "launch.sh"), "w") as launch:
+                launch.write(f"""trap : INT
+{term_env}sh -c 'echo $$ > {d}/pid; exec "$0"' {shlex.quote(program)}{stderr}
 echo $? > {d}/status.tmp
+""")
+            launch = f"{'setsid -w ' if setsid else ''}sh {d}/launch.sh"
+            f.write(f"""trap : INT
+ulimit -c 0
+{setup}stty -a > {d}/stty-before
+{launch}
 stty -a > {d}/stty-after
-mv {d}/status.tmp {d}/status
+[ -e {d}/status.tmp ] && mv {d}/status.tmp {d}/status
 sleep 30
 """)
         env = dict(os.environ, PATH=f"{fixtures}:{os.environ['PATH']}",
@@ -117,8 +141,14 @@ sleep 30
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
         # -f /dev/null: none of the user's tmux settings; the pane inherits this environment.
-        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d", "-x", "100", "-y", "30",
-                        "sh", os.path.join(d, "run.sh")], check=True, env=env)
+        subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d", "-x", str(size[0]),
+                        "-y", str(size[1]), "sh", os.path.join(d, "run.sh")], check=True, env=env)
+
+    def resize(self, columns, rows):
+        subprocess.run(["tmux", "-L", self.socket, "resize-window", "-x", str(columns), "-y", str(rows)], check=True)
+
+    def kill_server(self):
+        subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
 
     def keys(self, *keys):
         subprocess.run(["tmux", "-L", self.socket, "send-keys", *keys], check=True)
@@ -154,21 +184,36 @@ sleep 30
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
-def check_report(term, model, values):
-    lines = term.screen(escapes=True).splitlines()
-    plain = ["".join(c for c, _ in parse_line(line)) for line in lines]
+def same_settings(term):
+    """The terminal's settings after the program are those before it (its size aside)."""
+    size = re.compile(r"rows \d+; columns \d+;")
+    return size.sub("", term.read("stty-before")) == size.sub("", term.read("stty-after"))
+
+
+def check_report(term, model, values, depth="colour"):
+    """The model label and the six rows, each value in its colour: by colour
+    codes, or with depth "none" by attributes (green bold, red underlined,
+    black plain)."""
+    # Box edges may come as the alternate character set: "x" between shift-out and shift-in.
+    lines = term.screen(escapes=True).replace("\x0ex", "\u2502").replace("\x0f", "").replace("\x0e", "").splitlines()
+    plain = ["".join(c for c, *_ in parse_line(line)) for line in lines]
     check(any(model in p for p in plain), f"the model label shows {model!r}")
     for caption, (text, colour) in zip(CAPTIONS, values):
         row = next((i for i, p in enumerate(plain) if re.search(rf"│\s+{caption}\s", p)), None)
         check(row is not None, f"a row for {caption}")
-        cells = parse_line(lines[row])
-        rest = "".join(c for c, _ in cells)
+        cells = parse_line(lines[row], with_attributes=True)
+        rest = "".join(c for c, *_ in cells)
         at = rest.find(text, rest.find(caption) + len(caption))
         check(at >= 0, f"{caption} reads {text!r}: {plain[row]!r}")
-        shown = {colour_name(fg) for c, fg in cells[at:at + len(text)]}
-        check(shown == {colour}, f"{caption} {text!r} is {colour}, not {shown}")
         caption_at = rest.find(caption)
-        caption_colour = {colour_name(fg) for c, fg in cells[caption_at:caption_at + len(caption)]}
+        if depth == "none":
+            look = lambda span: {("green" if b and not u else "red" if u and not b else "black" if not (b or u) else "?")
+                                 + ("" if fg is None else "+colour") for c, fg, b, u in span}
+        else:
+            look = lambda span: {colour_name(fg) for c, fg, b, u in span}
+        shown = look(cells[at:at + len(text)])
+        check(shown == {colour}, f"{caption} {text!r} is {colour}, not {shown}")
+        caption_colour = look(cells[caption_at:caption_at + len(caption)])
         check(caption_colour == {"black"}, f"the caption {caption} is black, not {caption_colour}")
 
 
@@ -201,7 +246,7 @@ def run_case(program, fixtures, artefacts, case):
             os.kill(term.pid(), 15)
         got = term.status()
         check(got == want_status, f"exit status {want_status}, not {got}")
-        check(term.read("stty-before") == term.read("stty-after"), "the terminal settings are restored")
+        check(same_settings(term), "the terminal settings are restored")
     finally:
         term.close()
 
@@ -237,7 +282,7 @@ def tostop_case(program, fixtures, artefacts, case):
         check(complaint not in term.screen(), "the complaint was written over the drawing")
         term.keys("C-q")
         check(term.status() == 0, "Ctrl+Q ended the run with another status")
-        check(term.read("stty-before") == term.read("stty-after"), "the terminal settings are restored")
+        check(same_settings(term), "the terminal settings are restored")
         check("tostop" in term.read("stty-after").split(), "the terminal had no tostop")
         wait_for("the complaint on the terminal", lambda: complaint in term.screen(), timeout=2)
     finally:
@@ -260,16 +305,205 @@ def ctrl_c_probe_case(program, fixtures, artefacts, case):
         with open(group_file) as f:
             group = int(f.read())
         wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
-        check(term.read("stty-before") == term.read("stty-after"), "the terminal settings are restored")
+        check(same_settings(term), "the terminal settings are restored")
     finally:
         term.close()
+
+
+def to_report(term, model):
+    wait_for("the notice", lambda: term.words_shown(NOTICE))
+    term.keys("Enter")
+    wait_for("the report", lambda: not term.words_shown(NOTICE) and model in term.screen())
+
+
+def quit_with_ctrl_q(term):
+    term.keys("C-q")
+    check(term.status() == 0, "Ctrl+Q did not end the run with status 0")
+    check(same_settings(term), "the terminal settings are restored")
+
+
+MACMINI = ("Macmini4,1", [("Latest", "green"), N, Y, Y, N, Y])
+DEPTHS = {"colours-256": ("xterm-256color", "256"), "colours-8": ("screen", "basic"), "colours-none": ("vt100", None)}
+
+
+def colours_case(program, fixtures, artefacts, case):
+    """The report in a terminal of 256 colours, of 8, and of none."""
+    term_type, kind = DEPTHS[case]
+    model, values = MACMINI
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, model + "\\n", 0, term=term_type)
+        to_report(term, model)
+        check_report(term, model, values, depth="none" if kind is None else "colour")
+        kinds = {fg[0] for line in term.screen(escapes=True).splitlines() for c, fg in parse_line(line) if fg}
+        check(kinds == ({kind} if kind else set()), f"{term_type}: colour codes of kinds {kinds}")
+        term.keep("report")
+        quit_with_ctrl_q(term)
+    finally:
+        term.close()
+
+
+def gone_case(program, fixtures, artefacts, case):
+    """The terminal goes away without a hang-up reaching the program: it ends as
+    for a hang-up instead of spinning on end of input."""
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, "MacPro1,1\\n", 0, setsid=True)
+        to_report(term, "MacPro1,1")
+        term.kill_server()
+        path = os.path.join(term.dir, "status.tmp")
+        wait_for("the program to end", lambda: os.path.exists(path) and term.read("status.tmp").strip(), timeout=5)
+        got = int(term.read("status.tmp"))
+        check(got == 129, f"exit status 129, not {got}")
+    finally:
+        term.close()
+
+
+def typeahead_case(program, fixtures, artefacts, case):
+    """A key typed while the probe runs does not dismiss the error box unseen."""
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, "", 3, {"FAKE_SYSCTL_MODE": "slow"})
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+        term.keys("Enter")
+        wait_for("the notice to go", lambda: not term.words_shown(NOTICE))
+        term.keys("Enter")  # typed ahead, while the probe still runs
+        wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
+        time.sleep(0.5)
+        check(term.words_shown("Error code: 3"), "the error box went away by itself")
+        term.keys("Enter")
+        wait_for("the message to go", lambda: not term.words_shown("Error code: 3"))
+        quit_with_ctrl_q(term)
+    finally:
+        term.close()
+
+
+KILLED = {"kill-INT": (signal.SIGINT, 130), "kill-QUIT": (signal.SIGQUIT, 131),
+          "kill-ABRT": (signal.SIGABRT, 134), "kill-SEGV": (signal.SIGSEGV, 139)}
+
+
+def killed_case(program, fixtures, artefacts, case):
+    """A signal from outside: INT and QUIT end the run (130, 131); ABRT and SEGV
+    take their default action. Each way, the terminal is restored and what the
+    probe wrote to standard error, held while the drawing was up, is written out."""
+    sig, want = KILLED[case]
+    complaint = "sysctl: cannot stat /proc/sys/hw/model"
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, complaint + "\\n", 0, {"FAKE_SYSCTL_MODE": "stderr-only"})
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+        term.keys("Enter")
+        # The probe has run once the model label no longer reads "Unknown".
+        wait_for("the report", lambda: not term.words_shown(NOTICE) and term.screen().count("Unknown") == 6)
+        check(complaint not in term.screen(), "the complaint was written over the drawing")
+        os.kill(term.pid(), sig)
+        got = term.status()
+        check(got == want, f"{sig.name}: exit status {want}, not {got}")
+        check(same_settings(term), "the terminal settings are restored")
+        check(complaint in term.read("stderr"), f"standard error lost the complaint: {term.read('stderr')!r}")
+    finally:
+        term.close()
+
+
+def dumb_case(program, fixtures, artefacts, case):
+    """A terminal that cannot place its cursor is refused, as an unknown one is."""
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, "MacPro1,1\\n", 0, term="dumb")
+        got = term.status()
+        check(got == 1, f"exit status 1, not {got}")
+        check("cannot place its cursor" in term.read("stderr"), f"standard error says {term.read('stderr')!r}")
+        check(same_settings(term), "the terminal settings are restored")
+    finally:
+        term.close()
+
+
+def small_case(program, fixtures, artefacts, case):
+    """A terminal too small for the notice: it says a message is waiting, a key
+    does not dismiss the unseen message, and the message shows whole once the
+    terminal is large enough."""
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, "MacPro1,1\\n", 0, size=(20, 6))
+        wait_for("the too-small notice", lambda: term.words_shown("A message is waiting"))
+        check("Redodiraduv" not in term.screen(), "a cut message box is drawn")
+        term.keep("too-small")
+        term.keys("Enter")
+        time.sleep(0.3)
+        term.resize(100, 30)
+        wait_for("the whole notice", lambda: term.words_shown(NOTICE))
+        to_report(term, "MacPro1,1")
+        quit_with_ctrl_q(term)
+    finally:
+        term.close()
+
+
+def columns(text):
+    return sum(2 if unicodedata.east_asian_width(c) in "FW" else 1 for c in text)
+
+
+def wide_case(program, fixtures, artefacts, case):
+    """Double-width characters in the model label: shown whole where the window
+    has room, and nothing drawn past the window's border."""
+    wide = "\uff2d\uff41\uff43\uff30\uff52\uff4f\uff15\uff0c\uff11\uff38\uff39\uff3a\uff37"
+    term = Terminal(artefacts, case)
+    try:
+        # The fake prints its output with printf %b: the bytes as octal escapes.
+        term.start(program, fixtures, "".join(f"\\0{b:03o}" for b in (wide + "\n").encode()), 0)
+        to_report(term, wide)
+        lines = term.screen().splitlines()
+        borders = {columns(line[:line.rfind("│")]) for line in lines if line.count("│") >= 2}
+        check(len(borders) == 1, f"the right border is not in one column: {sorted(borders)}")
+        term.keep("wide")
+        quit_with_ctrl_q(term)
+    finally:
+        term.close()
+
+
+def access_key_case(program, fixtures, artefacts, case):
+    """In an open menu, an entry's access key chooses it: File, then q, quits."""
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, "MacPro1,1\\n", 0)
+        to_report(term, "MacPro1,1")
+        term.keys("F10")
+        wait_for("the File menu", lambda: "Ctrl+Q" in term.screen())
+        term.keys("q")
+        check(term.status() == 0, "q in the open File menu did not quit")
+    finally:
+        term.close()
+
+
+def stderr_lost_case(program, fixtures, artefacts, case):
+    """Where standard error cannot be held, it is kept off the drawing and the
+    user is told afterwards that messages were lost."""
+    complaint = "sysctl: cannot stat /proc/sys/hw/model"
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, complaint + "\\n", 0, {"FAKE_SYSCTL_MODE": "stderr-only",
+                                                               "TMPDIR": "/nonexistent/folder"})
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+        term.keys("Enter")
+        wait_for("the report", lambda: not term.words_shown(NOTICE) and term.screen().count("Unknown") == 6)
+        check(complaint not in term.screen(), "the complaint was written over the drawing")
+        quit_with_ctrl_q(term)
+        check("were lost" in term.read("stderr"), f"standard error says {term.read('stderr')!r}")
+    finally:
+        term.close()
+
+
+CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "gone": gone_case,
+                "typeahead": typeahead_case, "dumb": dumb_case, "small": small_case, "wide": wide_case,
+                "access-key": access_key_case, "stderr-lost": stderr_lost_case}
+CASE_RUNNERS.update({name: colours_case for name in DEPTHS})
+CASE_RUNNERS.update({name: killed_case for name in KILLED})
 
 
 def main():
     program, fixtures, artefacts, case = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
     missing = [] if shutil.which("tmux") else ["tmux"]
-    runner = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case}.get(case, run_case)
+    runner = CASE_RUNNERS.get(case, run_case)
     return report(case, lambda: runner(program, fixtures, artefacts, case), missing)
 
 
