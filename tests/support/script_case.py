@@ -42,3 +42,17 @@ def report(case, run, missing=()):
         return 1
     print(f"passed {case}")
     return 0
+
+
+def group_running(group):
+    """The processes of a process group that have not ended (from /proc)."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[2]) == group and fields[0] != "Z":
+            found.append(int(entry))
+    return found

@@ -22,7 +22,7 @@ import tempfile
 import time
 import unicodedata
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import check, report, wait_for  # noqa: E402
+from script_case import check, group_running, report, wait_for  # noqa: E402
 
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version " + os.environ.get("PROJECT_VERSION", "")
@@ -250,19 +250,6 @@ def run_case(program, fixtures, artefacts, case):
     finally:
         term.close()
 
-
-def group_running(group):
-    """The processes of a process group that have not ended (from /proc)."""
-    found = []
-    for entry in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[2]) == group and fields[0] != "Z":
-            found.append(int(entry))
-    return found
 
 
 def tostop_case(program, fixtures, artefacts, case):

@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import Failed, check, report, wait_for  # noqa: E402
+from script_case import Failed, check, group_running, report, wait_for  # noqa: E402
 
 TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session", "tmux"]
 CLIENT_W, CLIENT_H = 213, 252
@@ -352,21 +352,6 @@ def no_display_case(program, fixtures, artefacts, case):
     check(proc.stdout == "", f"standard output says: {proc.stdout!r}")
     print(f"no display: status {proc.returncode} after {time.monotonic() - started:.3f} s: {proc.stderr.strip()}")
 
-
-def group_running(group):
-    """The processes of a process group that have not ended (from /proc)."""
-    found = []
-    for entry in os.listdir("/proc"):
-        if not entry.isdigit():
-            continue
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[2]) == group and fields[0] != "Z":
-            found.append(int(entry))
-    return found
 
 
 def read_group(path):
