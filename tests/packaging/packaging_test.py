@@ -145,8 +145,8 @@ def workflow(source, build, version):
     with open(path) as f:
         jobs = yaml.safe_load(f)["jobs"]
     steps = 0
-    for job, spec in jobs.items():
-        for step in spec["steps"]:
+    for job, definition in jobs.items():
+        for step in definition["steps"]:
             if "run" in step:
                 steps += 1
                 syntax = subprocess.run(["bash", "-n"], input=step["run"], capture_output=True, text=True)
