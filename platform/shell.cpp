@@ -27,8 +27,9 @@ void PassOnErrorOutput(const CommandOutcome& outcome) {
   if (outcome.error_output.empty() && !outcome.error_bytes_dropped) return;
   std::fwrite(outcome.error_output.data(), 1, outcome.error_output.size(), stderr);
   if (outcome.error_bytes_dropped) {
-    std::string note = "[" + std::to_string(outcome.error_bytes_dropped) +
-                       " more bytes of the command's standard error were dropped]\n";
+    std::string note = "[";
+    note.append(std::to_string(outcome.error_bytes_dropped))
+        .append(" more bytes of the command's standard error were dropped]\n");
     std::fputs(note.c_str(), stderr);
   }
   std::fflush(stderr);

@@ -27,7 +27,11 @@ constexpr std::string_view kOk = "[ OK ]";
 
 int Cells(std::int32_t pixels, double per_cell) { return static_cast<int>(std::lround(pixels / per_cell)); }
 
-std::string Padded(std::string_view text) { return " " + std::string(text) + " "; }
+std::string Padded(std::string_view text) {
+  std::string padded = " ";
+  padded.append(text).append(" ");
+  return padded;
+}
 
 // Where the text stands in `width` columns.
 int Offset(int text_columns, int width, TextAlign align) {
