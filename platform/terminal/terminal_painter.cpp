@@ -27,6 +27,14 @@ constexpr std::string_view kOk = "[ OK ]";
 
 int Cells(std::int32_t pixels, double per_cell) { return static_cast<int>(std::lround(pixels / per_cell)); }
 
+// "The terminal is too small for the window: make it at least 32 x 19."
+std::string TooSmall(std::string_view what, int columns, int rows) {
+  std::string text = "The terminal is too small ";
+  text.append(what).append(": make it at least ").append(std::to_string(columns)).append(" x ");
+  text.append(std::to_string(rows)).append(".");
+  return text;
+}
+
 std::string Padded(std::string_view text) {
   std::string padded = " ";
   padded.append(text).append(" ");
@@ -131,21 +139,14 @@ void TerminalPainter::Paint(const Window* window, const MenuModel& menu, const s
     const int box_w = Cells(p.Width, kPixelsPerColumn) + 2, box_h = Cells(p.Height, kPixelsPerRow) + 4;
     if (COLS >= box_w && LINES >= box_h) {
       PaintWindow(*window, menu);
-    } else if (!message_fits) {
-      std::string text = "The terminal is too small for the window: make it at least " + std::to_string(box_w) +
-                         " x " + std::to_string(box_h) + ".";
-      if (message) text += " A message is waiting to be read.";
-      PaintNotice(text);
     } else {
-      PaintNotice("The terminal is too small for the window: make it at least " + std::to_string(box_w) + " x " +
-                  std::to_string(box_h) + ".");
+      PaintNotice(TooSmall("for the window", box_w, box_h));
     }
   }
   if (message && message_fits) {
     PaintMessage(*message, message_w, message_h);
-  } else if (message && (!window || message_w > COLS || message_h > LINES)) {
-    PaintNotice("The terminal is too small to show a message: make it at least " + std::to_string(message_w) +
-                " x " + std::to_string(message_h) + ". A message is waiting to be read.");
+  } else if (message) {  // never cut: the notice says it waits
+    PaintNotice(TooSmall("to show a message", message_w, message_h) + " A message is waiting to be read.");
   }
   doupdate();
 }
