@@ -52,10 +52,11 @@ wxString LabelText(const Label& label) { return wxControl::EscapeMnemonics(FromU
 
 #ifdef __WXGTK__
 // Windows are laid out for the light appearance (black text on a light
-// background), so this process keeps GTK's light variant of the user's theme
-// whatever the desktop prefers. GTK_THEME ("Adwaita:dark") overrides every
-// setting, so its variant is dropped before GTK starts; the settings' dark
-// preference and a "-dark" theme are undone once it has.
+// background), so this process keeps a light theme whatever the desktop
+// prefers. GTK_THEME ("Adwaita:dark") overrides every setting, so a dark
+// variant named there is dropped before GTK starts (one theme load instead of
+// two); once GTK has started, a theme that still draws a dark background is
+// replaced by its light variant, or by Adwaita where it has none.
 constexpr std::string_view kDarkVariant = ":dark";
 constexpr std::string_view kDarkSuffix = "-dark";
 
