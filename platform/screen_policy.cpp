@@ -7,8 +7,10 @@
 #include <array>
 #include <utility>
 
+#include "platform/label.h"
 #include "platform/layout_record.h"
 #include "platform/menu_item.h"
+#include "platform/window.h"
 
 namespace platform {
 
@@ -56,6 +58,20 @@ double LayoutScale(TextExtent sample) {
   const double wider = static_cast<double>(sample.width) / kLayoutFont.width;
   const double higher = static_cast<double>(sample.height) / kLayoutFont.height;
   return std::max({1.0, wider, higher});
+}
+
+Span LabelRoom(const Window& window, const Label& label) {
+  const LabelProperties& l = label.Properties();
+  Span room{0, window.Properties().Width};
+  for (const auto& [name, control] : window.Controls()) {
+    const auto* other = dynamic_cast<const Label*>(control.get());
+    if (!other || other == &label || !other->Properties().Visible) continue;
+    const LabelProperties& o = other->Properties();
+    if (o.Top >= l.Top + l.Height || o.Top + o.Height <= l.Top) continue;  // no row in common
+    if (o.Left >= l.Left + l.Width) room.right = std::min(room.right, o.Left);
+    if (o.Left + o.Width <= l.Left) room.left = std::max(room.left, o.Left + o.Width);
+  }
+  return room;
 }
 
 Span LabelSpan(Span box, int text_width, TextAlign align, Span room) {

@@ -46,6 +46,13 @@ struct Span {
 };
 
 enum class TextAlign : std::int32_t;
+class Label;
+class Window;
+
+// The room a single-line label of `window` may draw its text in, in the
+// layout's logical pixels: the window's width, less the boxes of the visible
+// labels that share any of its rows, on either side of it.
+Span LabelRoom(const Window& window, const Label& label);
 
 // Where a single-line label draws a text `text_width` wide: its own box where
 // the text fits; else wider, centred text growing alike on both sides, left-

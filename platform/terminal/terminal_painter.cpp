@@ -193,7 +193,6 @@ void TerminalPainter::PaintWindow(const Window& window, const MenuModel& menu) {
 
   // The labels inside the content area: each in its box, a single line drawn
   // wider where its text needs it and the boxes beside it leave room.
-  const int content_w = width;
   for (const auto& [name, control] : window.Controls()) {
     const auto* label = dynamic_cast<const Label*>(control.get());
     if (!label || !label->Properties().Visible) continue;
@@ -209,17 +208,8 @@ void TerminalPainter::PaintWindow(const Window& window, const MenuModel& menu) {
       }
       continue;
     }
-    Span room{0, content_w};
-    for (const auto& [other_name, other] : window.Controls()) {
-      const auto* o = dynamic_cast<const Label*>(other.get());
-      if (!o || o == label || !o->Properties().Visible) continue;
-      const LabelProperties& op = o->Properties();
-      const int o_row = 3 + Cells(op.Top, kPixelsPerRow), o_rows = std::max(1, Cells(op.Height, kPixelsPerRow));
-      if (o_row >= row + rows || o_row + o_rows <= row) continue;
-      const Span beside{Cells(op.Left, kPixelsPerColumn), Cells(op.Left + op.Width, kPixelsPerColumn)};
-      if (beside.left >= box.right) room.right = std::min(room.right, beside.left);
-      if (beside.right <= box.left) room.left = std::max(room.left, beside.right);
-    }
+    const Span logical = LabelRoom(window, *label);
+    const Span room{Cells(logical.left, kPixelsPerColumn), std::min(width, Cells(logical.right, kPixelsPerColumn))};
     const Span span = LabelSpan(box, Columns(text), l.TextAlign, room);
     const std::string shown = ClipWithEllipsis(text, span.Width());
     mvwaddstr(w, row, 1 + span.left + Offset(Columns(shown), span.Width(), l.TextAlign), shown.c_str());

@@ -48,8 +48,6 @@ class TerminalScreen : public Screen {
     KeysAsKeys();
   }
 
-  ~TerminalScreen() override { session_.reset(); }
-
   void SetHighResolution(bool) override {}  // character cells have no resolution to speak of
   void ShowApplicationMenuBar(const MenuBar&) override {}  // shown with the window
 

@@ -171,7 +171,6 @@ class WxScreen : public Screen {
     }
     auto* content = new wxPanel(native.frame);
     if (p.HasBackColor) content->SetBackgroundColour(ToWx(p.BackColor));
-    native.content_width = Scaled(p.Width);
     for (const auto& [name, control] : window.Controls()) {
       const auto* label = dynamic_cast<const Label*>(control.get());
       if (!label) continue;
@@ -184,7 +183,7 @@ class WxScreen : public Screen {
       text->Enable(l.Enabled);
       native.labels[label] = text;
     }
-    for (const auto& [label, text] : native.labels) Place(native, *label, *text);
+    for (const auto& [label, text] : native.labels) Place(window, *label, *text);
 
     native.frame->SetClientSize(Scaled(p.Width), Scaled(p.Height));
     if (p.Resizeable) {
@@ -223,11 +222,9 @@ class WxScreen : public Screen {
   }
 
   void LabelTextChanged(const Label& label) override {
-    auto it = windows_.find(label.Owner());
-    if (it == windows_.end()) return;
-    if (wxStaticText* text = Find(label)) {
+    if (wxStaticText* text = Find(label)) {  // found only where the label's window is shown
       text->SetLabel(LabelText(label));
-      Place(it->second, label, *text);
+      Place(*label.Owner(), label, *text);
     }
   }
 
@@ -277,7 +274,6 @@ class WxScreen : public Screen {
  private:
   struct NativeWindow {
     wxFrame* frame = nullptr;
-    int content_width = 0;
     std::map<const Label*, wxStaticText*> labels;
     std::map<int, MenuItem*> items;  // menu id to entry
   };
@@ -321,7 +317,7 @@ class WxScreen : public Screen {
   // properties stay as they are); only beyond that is the text shortened, and
   // then the whole text is its tooltip. Its accessible name is always the
   // label's text as the program set it.
-  void Place(const NativeWindow& native, const Label& label, wxStaticText& text) {
+  void Place(const Window& window, const Label& label, wxStaticText& text) {
     const LabelProperties& l = label.Properties();
     const std::string whole = ForDisplay(label.Text());
 #ifdef __WXGTK__
@@ -330,14 +326,8 @@ class WxScreen : public Screen {
     if (l.MultiLine) return;
     const Span box{Scaled(l.Left), Scaled(l.Left + l.Width)};
     const int top = Scaled(l.Top), bottom = Scaled(l.Top + l.Height);
-    Span room{0, native.content_width};
-    for (const auto& [other, other_text] : native.labels) {
-      const LabelProperties& o = other->Properties();
-      if (other == &label || !o.Visible || Scaled(o.Top) >= bottom || Scaled(o.Top + o.Height) <= top) continue;
-      const Span beside{Scaled(o.Left), Scaled(o.Left + o.Width)};
-      if (beside.left >= box.right) room.right = std::min(room.right, beside.left);
-      if (beside.right <= box.left) room.left = std::max(room.left, beside.right);
-    }
+    const Span logical = LabelRoom(window, label);
+    const Span room{Scaled(logical.left), Scaled(logical.right)};
     const int needed = text.GetTextExtent(text.GetLabelText()).GetWidth();
     const Span span = LabelSpan(box, needed, l.TextAlign, room);
     text.SetSize(span.left, top, span.Width(), bottom - top);
