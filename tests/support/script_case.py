@@ -17,8 +17,8 @@ def check(condition, what):
 
 
 def wait_for(what, probe, timeout=10.0):
-    _t0 = time.monotonic()
     """The first true value of probe(), polled until `timeout` seconds have passed."""
+    _t0 = time.monotonic()
     deadline = time.monotonic() + timeout
     while True:
         value = probe()
@@ -31,10 +31,17 @@ def wait_for(what, probe, timeout=10.0):
 
 
 def report(case, run, missing=()):
-    """Runs the case and returns its exit status for CTest."""
+    """Runs the case and returns its exit status for CTest. `missing` names
+    what the case needs and this machine lacks: the case is then skipped with
+    that reason, except under CI, where it fails, so that CI cannot pass
+    without running it."""
     if missing:
-        print("missing tools: " + ", ".join(missing))
-        return 1 if os.environ.get("CI") else 77
+        reason = "missing: " + "; ".join(missing)
+        if os.environ.get("CI"):
+            print(f"FAILED {case}: {reason} (CI must run every check)")
+            return 1
+        print(f"skipped {case}: {reason}")
+        return 77
     try:
         run()
     except Failed as e:
