@@ -109,6 +109,44 @@ const Malformed kMalformed[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, MalformedRecord, testing::ValuesIn(kMalformed),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Keys are up to 64 characters long; a longer stretch without a blank is no key.
+struct LongKeys {
+  std::int32_t Longest = 0;
+};
+constexpr std::string_view kLongestKey = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyzABCDEFGHIJKL";
+static_assert(kLongestKey.size() == 64);
+constexpr std::array<platform::Property<LongKeys>, 1> kLongKeys{{{kLongestKey, &LongKeys::Longest}}};
+
+TEST(LayoutRecord, TheLongestKeyIsReadAndALongerOneIsNoKey) {
+  LongKeys k;
+  platform::ApplyLayoutRecord(k, std::string(kLongestKey) + " \x07\x00\x00\x00"s, kLongKeys);
+  EXPECT_EQ(k.Longest, 7);
+  try {
+    platform::ApplyLayoutRecord(k, std::string(kLongestKey) + "M \x07\x00\x00\x00"s, kLongKeys);
+    FAIL() << "a 65-character key was read";
+  } catch (const LayoutRecordException& e) {
+    EXPECT_EQ(e.Key(), kLongestKey);  // what is shown stops at the longest key
+    EXPECT_NE(std::string(e.what()).find("no blank"), std::string::npos) << e.what();
+  }
+}
+
+struct CasePair {
+  const char* a;
+  const char* b;
+  bool equal;
+};
+
+TEST(EqualIgnoringCase, FoldsTheWholeAlphabetAndNothingElse) {
+  const CasePair pairs[] = {
+      {"MacProcID", "MacProcId", true}, {"A", "a", true},   {"Z", "z", true},   {"z", "Z", true},
+      {"Multiline", "MultiLine", true}, {"@", "`", false},  {"[", "{", false},  {"abc", "abd", false},
+      {"ab", "abc", false},             {"", "", true},     {"\xC3", "\xE3", false},
+  };
+  for (const CasePair& p : pairs) {
+    EXPECT_EQ(platform::EqualIgnoringCase(p.a, p.b), p.equal) << '"' << p.a << "\" vs \"" << p.b << '"';
+  }
+}
+
 TEST(RecordWriter, WritesWhatTheReaderReads) {
   constexpr auto record = platform::RecordWriter<50>{}
                               .Integer("Count", -2)

@@ -8,9 +8,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/label.h"
 #include "platform/layout_record.h"
 #include "platform/menu_item.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -136,6 +139,68 @@ TEST_P(LabelSpans, GrowOnlyAsFarAsTheRoomBeside) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, LabelSpans, testing::ValuesIn(kSpans),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A window 200 wide; the label under test stands at 50..90 across and 20..30
+// down, and one other label stands somewhere around it.
+struct Neighbour {
+  int left, top, width, height;
+  bool visible = true;
+};
+
+struct RoomCase {
+  const char* name;
+  std::vector<Neighbour> others;
+  Span expected;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+
+const RoomCase kRooms[] = {
+    {"AloneTheWholeWidth", {}, {0, 200}},
+    {"RightNeighbourOnTheSameRow", {{120, 20, 30, 10}}, {0, 120}},
+    {"LeftNeighbourOnTheSameRow", {{10, 20, 20, 10}}, {30, 200}},
+    {"RightNeighbourSharingTheLastRow", {{120, 29, 30, 10}}, {0, 120}},
+    {"LeftNeighbourSharingTheFirstRow", {{10, 11, 20, 10}}, {30, 200}},
+    {"RowAboveOnlyTouches", {{120, 10, 30, 10}}, {0, 200}},
+    {"RowBelowOnlyTouches", {{120, 30, 30, 10}}, {0, 200}},
+    {"TouchingOnTheRightLimitsThere", {{90, 20, 30, 10}}, {0, 90}},
+    {"HiddenNeighbourTakesNoRoom", {{120, 20, 30, 10, false}}, {0, 200}},
+    {"OverlappingNeighbourIsBesideNeither", {{60, 20, 30, 10}}, {0, 200}},
+    {"NearestOnEachSideWins", {{150, 20, 30, 10}, {120, 25, 10, 10}, {0, 20, 10, 10}, {15, 15, 20, 10}}, {35, 120}},
+};
+
+class RoomWindow : public platform::Window {
+ public:
+  void Add(std::string_view name, const Neighbour& at) {
+    auto label = std::make_shared<platform::Label>();
+    label->ApplyLayoutRecord(Entry("Left", at.left) + Entry("Top", at.top) + Entry("Width", at.width) +
+                             Entry("Height", at.height) + "Visible " + std::string(1, at.visible ? '\x01' : '\x00'));
+    AddControl(name, label);
+  }
+  static std::string Entry(std::string_view key, std::int32_t value) {
+    std::string e(key);
+    e += ' ';
+    for (int i = 0; i < 4; ++i) e += static_cast<char>((static_cast<std::uint32_t>(value) >> (8 * i)) & 0xFF);
+    return e;
+  }
+};
+
+class LabelRooms : public testing::TestWithParam<RoomCase> {};
+
+TEST_P(LabelRooms, AreLimitedOnlyByVisibleLabelsSharingARow) {
+  const RoomCase& c = GetParam();
+  RoomWindow window;
+  window.ApplyLayoutRecord(RoomWindow::Entry("Width", 200) + RoomWindow::Entry("Height", 100));
+  window.Add("Subject", {50, 20, 40, 10});
+  for (std::size_t i = 0; i < c.others.size(); ++i) window.Add("Other" + std::to_string(i), c.others[i]);
+  const auto& subject = dynamic_cast<const platform::Label&>(*window.Controls().front().second);
+  const Span got = platform::LabelRoom(window, subject);
+  EXPECT_EQ(got.left, c.expected.left);
+  EXPECT_EQ(got.right, c.expected.right);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LabelRooms, testing::ValuesIn(kRooms),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LayoutScale, GrowsWithTheLargerRatioAndNeverShrinks) {
