@@ -5,13 +5,18 @@
   menu entries, and no platform file includes the program's headers.
 - The application object's files include nothing of the report window.
 - The build's targets (cmake --graphviz) depend on each other without a cycle.
+- The compiler keeps the layers: an include that runs against the links,
+  compiled with a source's own flags (compile_commands.json), fails to find
+  its header, while the same include in the right direction compiles.
 - The shipped executable holds none of the test seams (nm -C).
 
 Usage: layering_test.py SOURCE_DIR BUILD_DIR EXECUTABLE
 """
 
+import json
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import sys
@@ -83,6 +88,68 @@ def no_cycle_among_targets(build):
         check(needs in edges.get(target, ()), f"{target} does not link {needs}: {edges.get(target)}")
 
 
+# (a source whose target and flags are used, the header it is made to include,
+# whether that compiles)
+INCLUDES = [
+    ("platform/label.cpp", "report/window1.h", False),
+    ("platform/label.cpp", "app/app.h", False),
+    ("platform/label.cpp", "platform/testing/test_hooks.h", False),
+    ("platform/label.cpp", "platform/wx/wx_screen.h", False),
+    ("platform/label.cpp", "platform/terminal/terminal_screen.h", False),
+    ("platform/label.cpp", "platform/run_state.h", True),
+    ("platform/wx/wx_screen.cpp", "platform/terminal/terminal_screen.h", False),
+    ("platform/wx/wx_screen.cpp", "platform/label.h", True),
+    ("app/app.cpp", "report/window1.h", False),
+    ("app/app.cpp", "app/startup.h", False),
+    ("app/main_menu_bar.cpp", "platform/menu_item.h", True),
+    ("report/window1.cpp", "app/startup.h", False),
+    ("report/window1.cpp", "app/main_menu_bar.h", True),
+    ("app/main.cpp", "platform/run_state.h", False),
+    ("app/main.cpp", "platform/terminal/terminal_session.h", False),
+    ("app/main.cpp", "platform/headless/headless_screen.h", False),
+    ("app/main.cpp", "platform/testing/test_hooks.h", False),
+    ("app/main.cpp", "platform/terminal/terminal_screen.h", True),
+    ("app/main.cpp", "app/startup.h", True),
+]
+
+
+def compiler_keeps_the_layers(source, build):
+    with open(os.path.join(build, "compile_commands.json")) as f:
+        commands = {os.path.relpath(e["file"], source): e for e in json.load(f)}
+    folder = tempfile.mkdtemp(prefix="layering-")
+    try:
+        for number, (from_source, header, compiles) in enumerate(INCLUDES):
+            entry = commands.get(from_source)
+            check(entry is not None, f"no compile command for {from_source}")
+            planted = os.path.join(folder, f"planted{number}.cpp")
+            with open(planted, "w") as f:
+                f.write(f'#include "{header}"\n')
+            args = shlex.split(entry["command"])
+            keep = []
+            skip = False
+            for arg in args:
+                if skip:
+                    skip = False
+                elif arg in ("-o", "-MF", "-MT", "-c"):
+                    skip = arg != "-c"
+                elif arg == entry["file"] or arg.endswith(from_source) or arg == "-MD":
+                    pass
+                else:
+                    keep.append(arg)
+            out = subprocess.run(keep + ["-fsyntax-only", planted], cwd=entry["directory"],
+                                 capture_output=True, text=True)
+            what = f'#include "{header}" in a source of the target of {from_source}'
+            if compiles:
+                check(out.returncode == 0, f"{what} should compile: {out.stderr[-2000:]}")
+            else:
+                check(out.returncode != 0 and header in out.stderr,
+                      f"{what} should not find its header, but " +
+                      ("compiled" if out.returncode == 0 else f"failed otherwise: {out.stderr[-2000:]}"))
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    print(f"layers: {len(INCLUDES)} planted includes behaved as the links say")
+
+
 def no_test_seam_shipped(executable):
     out = subprocess.run(["nm", "-C", executable], capture_output=True, text=True)
     check(out.returncode == 0, f"nm failed: {out.stderr}")
@@ -97,6 +164,7 @@ def main():
         platform_knows_nothing_of_the_program(source)
         application_object_below_the_report(source)
         no_cycle_among_targets(build)
+        compiler_keeps_the_layers(source, build)
         no_test_seam_shipped(executable)
 
     return report("layering", run_all, [t for t in ("cmake", "nm") if not shutil.which(t)])
