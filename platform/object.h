@@ -61,7 +61,6 @@ class Ref {
   explicit operator bool() const { return p_ != nullptr; }
   T* get() const { return p_.get(); }
   const std::shared_ptr<T>& Shared() const { return p_; }
-  long UseCount() const { return p_.use_count(); }
 
   template <class U>
   friend bool operator==(const Ref& a, const Ref<U>& b) {

@@ -17,6 +17,9 @@
 
 namespace platform {
 
+// The Placement code of a window that stands centred on the main screen.
+inline constexpr std::int32_t kCentredOnMainScreen = 2;
+
 struct WindowProperties {
   std::int32_t Width = 600;
   std::int32_t Height = 400;
@@ -33,7 +36,7 @@ struct WindowProperties {
   bool FullScreenButton = false;
   bool Composite = false;
   std::int32_t MacProcId = 0;
-  std::int32_t Placement = 0;  // 2: centred on the main screen
+  std::int32_t Placement = 0;  // kCentredOnMainScreen, or any other code: where the screen puts it
   bool Visible = true;
   bool LiveResize = true;
   bool FullScreen = false;

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "platform/text.h"
-#include "report/window1.h"
 
 namespace {
 
@@ -56,25 +55,16 @@ constexpr std::array<CapabilityRow, 38> kTable{{
     {"MacPro6,1", {Green("Latest"), kYes, kYes, kYes, kYes, kYes}},
 }};
 
-// The value label of each cell, System first.
-constexpr std::array<platform::Ref<platform::Label> (Window1::*)() const, 6> kValueLabels{
-    &Window1::Label7, &Window1::Label8,  &Window1::Label9,
-    &Window1::Label10, &Window1::Label11, &Window1::Label12,
-};
-
 }  // namespace
 
 std::span<const CapabilityRow> CapabilityTable() { return kTable; }
 
-void ShowCapabilities(const class Window1& window, const platform::Shell& shell) {
-  // Result is final once Execute has returned, so one trim serves every row.
-  const std::string model = platform::Trim(shell.Result());
+const CapabilityRow* LookUpCapabilities(std::string_view output) {
+  const std::string model = platform::Trim(output);
+  // Identifiers are distinct even ignoring letter case, so at most one row
+  // matches, and stopping there shows what testing every row would.
   for (const CapabilityRow& row : kTable) {
-    if (platform::Compare(model, row.model) != 0) continue;
-    for (std::size_t i = 0; i < row.cells.size(); ++i) {
-      platform::Ref<platform::Label> label = (window.*kValueLabels[i])();
-      label->Text(row.cells[i].text);
-      if (row.cells[i].green) label->TextColor(kGreen);
-    }
+    if (platform::Compare(model, row.model) == 0) return &row;
   }
+  return nullptr;
 }

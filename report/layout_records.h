@@ -10,6 +10,7 @@
 
 #include "platform/color.h"
 #include "platform/layout_record.h"
+#include "platform/window.h"
 
 namespace layout {
 
@@ -34,7 +35,7 @@ inline constexpr auto kWindow1 = platform::RecordWriter<297>{}
                                      .Boolean("FullScreenButton", false)
                                      .Boolean("Composite", false)
                                      .Integer("MacProcID", 0)
-                                     .Integer("Placement", 2)
+                                     .Integer("Placement", platform::kCentredOnMainScreen)
                                      .Boolean("Visible", true)
                                      .Boolean("LiveResize", true)
                                      .Boolean("FullScreen", false)

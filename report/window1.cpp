@@ -3,7 +3,9 @@
 
 #include "report/window1.h"
 
+#include <iterator>
 #include <string>
+#include <tuple>
 
 #include "app/app.h"
 #include "app/main_menu_bar.h"
@@ -63,7 +65,21 @@ void Window1::Event_Open() {
   }
 
   // Whatever the probe left in Result, the lookup runs on it.
-  ShowCapabilities(*this, *shell);
+  if (const CapabilityRow* row = LookUpCapabilities(shell->Result())) ShowCapabilities(*row);
+}
+
+void Window1::ShowCapabilities(const CapabilityRow& row) {
+  // The value label of each cell, System first, each looked up when its turn
+  // comes and finished, text then colour, before the next is touched.
+  using Accessor = platform::Ref<platform::Label> (Window1::*)() const;
+  constexpr Accessor kValueLabels[] = {&Window1::Label7,  &Window1::Label8,  &Window1::Label9,
+                                       &Window1::Label10, &Window1::Label11, &Window1::Label12};
+  static_assert(std::size(kValueLabels) == std::tuple_size_v<decltype(row.cells)>);
+  for (std::size_t i = 0; i < row.cells.size(); ++i) {
+    platform::Ref<platform::Label> label = (this->*kValueLabels[i])();
+    label->Text(row.cells[i].text);
+    if (row.cells[i].green) label->TextColor(kGreen);
+  }
 }
 
 platform::Ref<platform::Label> Window1::LabelNamed(std::string_view name) const {

@@ -51,6 +51,8 @@ class Window1 : public platform::Window {
  private:
   // Creates the thirteen labels from their layout records, in order.
   void CreateControls0();
+  // Writes a row's texts and green colours into the value labels Label7 to Label12.
+  void ShowCapabilities(const struct CapabilityRow& row);
   platform::Ref<platform::Label> LabelNamed(std::string_view name) const;
   platform::Ref<platform::MenuItem> EntryNamed(std::string_view name) const;
 };

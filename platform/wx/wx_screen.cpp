@@ -196,7 +196,7 @@ class WxScreen : public Screen {
 #ifdef __WXOSX__
     native.frame->EnableFullScreenView(p.FullScreenButton);
 #endif
-    if (p.Placement == 2) native.frame->CentreOnScreen();
+    if (p.Placement == kCentredOnMainScreen) native.frame->CentreOnScreen();
 
     const Window* key = &window;
     native.frame->Bind(wxEVT_MENU, [this, key](wxCommandEvent& event) { MenuChosen(key, event); });
