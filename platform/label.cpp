@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 using P = LabelProperties;
-constexpr std::array<Property<P>, 32> kLabelProperties{{
+constexpr std::array<Property<P, FontUnit, TextAlign>, 32> kLabelProperties{{
     {"Name", &P::Name},
     {"Index", &P::Index},
     {"Left", &P::Left},

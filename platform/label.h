@@ -14,6 +14,24 @@
 
 namespace platform {
 
+// The framework's font-unit code (0: the default unit), one byte in a record.
+enum class FontUnit : std::uint8_t {};
+constexpr FontUnit FromRecordCode(FontUnit, std::uint8_t code) { return FontUnit{code}; }
+
+// Where a label's text stands in its box. A record stores it as a 4-byte
+// code, 0 left, 1 centred, 2 right; any other code reads as left.
+enum class TextAlign : std::int32_t { Left = 0, Center = 1, Right = 2 };
+constexpr TextAlign FromRecordCode(TextAlign, std::int32_t code) {
+  switch (code) {
+    case static_cast<std::int32_t>(TextAlign::Center):
+      return TextAlign::Center;
+    case static_cast<std::int32_t>(TextAlign::Right):
+      return TextAlign::Right;
+    default:
+      return TextAlign::Left;
+  }
+}
+
 struct LabelProperties {
   std::string Name;
   std::int32_t Index = 0;

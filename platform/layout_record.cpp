@@ -6,15 +6,6 @@
 
 namespace platform {
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 namespace {
 // Keys are short ASCII names; a longer stretch without a blank is not a key.
 constexpr std::size_t kLongestKey = 64;
@@ -97,25 +88,5 @@ void LayoutRecordReader::Read(Color& value) {
 }
 
 void LayoutRecordReader::Read(float& value) { value = std::bit_cast<float>(ReadUint32()); }
-
-void LayoutRecordReader::Read(FontUnit& value) {
-  value = static_cast<FontUnit>(Take(1, "a font unit")[0]);
-}
-
-void LayoutRecordReader::Read(TextAlign& value) {
-  std::int32_t code = 0;
-  Read(code);
-  switch (code) {
-    case static_cast<std::int32_t>(TextAlign::Center):
-      value = TextAlign::Center;
-      return;
-    case static_cast<std::int32_t>(TextAlign::Right):
-      value = TextAlign::Right;
-      return;
-    default:
-      value = TextAlign::Left;
-      return;
-  }
-}
 
 }  // namespace platform

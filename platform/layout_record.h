@@ -22,25 +22,31 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "platform/color.h"
 #include "platform/failures.h"
+#include "platform/text.h"
 
 namespace platform {
 
-// The framework's font-unit code (0: the default unit).
-enum class FontUnit : std::uint8_t {};
+// A property held as an enumeration: a record stores its code in as many
+// bytes as the enumeration's underlying type has, little-endian, and the
+// class that declares the enumeration says beside it how a code reads, with
+// a function FromRecordCode(E, code) that argument-dependent lookup finds.
+template <class E>
+concept RecordCoded = std::is_enum_v<E> && requires(std::underlying_type_t<E> code) {
+  { FromRecordCode(E{}, code) } -> std::same_as<E>;
+};
 
-// Where a label's text stands in its box. A record stores it as an integer
-// code, 0 left, 1 centred, 2 right; any other code reads as left.
-enum class TextAlign : std::int32_t { Left = 0, Center = 1, Right = 2 };
-
-template <class Props>
+// A property by name: the member of the class's property struct that it
+// sets. `Codes` are the enumerations the struct holds (each RecordCoded).
+template <class Props, class... Codes>
 struct Property {
   std::string_view name;
   std::variant<std::int32_t Props::*, bool Props::*, std::string Props::*, Color Props::*,
-               float Props::*, FontUnit Props::*, TextAlign Props::*>
+               float Props::*, Codes Props::*...>
       member;
 };
 
@@ -59,8 +65,18 @@ class LayoutRecordReader {
   void Read(std::string& value);
   void Read(Color& value);
   void Read(float& value);
-  void Read(FontUnit& value);
-  void Read(TextAlign& value);
+  template <RecordCoded E>
+  void Read(E& value) {
+    using Code = std::underlying_type_t<E>;
+    static_assert(sizeof(Code) == 1 || sizeof(Code) == 4, "codes are one byte or four");
+    Code code;
+    if constexpr (sizeof(Code) == 1) {
+      code = static_cast<Code>(Take(1, "a one-byte code")[0]);
+    } else {
+      code = static_cast<Code>(ReadUint32());
+    }
+    value = FromRecordCode(E{}, code);
+  }
 
  private:
   std::uint32_t ReadUint32();
@@ -73,15 +89,13 @@ class LayoutRecordReader {
   std::size_t key_offset_ = 0;
 };
 
-bool EqualIgnoringCase(std::string_view a, std::string_view b);
-
-template <class Props, std::size_t N>
+template <class Props, class... Codes, std::size_t N>
 void ApplyLayoutRecord(Props& props, std::string_view record,
-                       const std::array<Property<Props>, N>& table) {
+                       const std::array<Property<Props, Codes...>, N>& table) {
   LayoutRecordReader reader(record);
   while (!reader.AtEnd()) {
     std::string_view key = reader.NextKey();
-    const Property<Props>* found = nullptr;
+    const Property<Props, Codes...>* found = nullptr;
     for (const auto& property : table) {
       if (EqualIgnoringCase(property.name, key)) {
         found = &property;
@@ -113,12 +127,15 @@ class RecordWriter {
   constexpr RecordWriter Single(std::string_view key, float value) const {
     return Key(key).Word(std::bit_cast<std::uint32_t>(value));
   }
-  constexpr RecordWriter Align(std::string_view key, TextAlign value) const {
-    return Integer(key, static_cast<std::int32_t>(value));
-  }
-  constexpr RecordWriter Unit(std::string_view key, FontUnit value) const {
-    char code = static_cast<char>(value);
-    return Key(key).Bytes(std::string_view(&code, 1));
+  template <RecordCoded E>
+  constexpr RecordWriter Code(std::string_view key, E value) const {
+    const auto code = static_cast<std::underlying_type_t<E>>(value);
+    if constexpr (sizeof(code) == 1) {
+      const char byte = static_cast<char>(code);
+      return Key(key).Bytes(std::string_view(&byte, 1));
+    } else {
+      return Integer(key, static_cast<std::int32_t>(code));
+    }
   }
 
   constexpr std::array<char, N> Finish() const {

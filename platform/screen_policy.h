@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/label.h"
+
 namespace platform {
 
 class MenuItem;
@@ -45,7 +47,6 @@ struct Span {
   int Width() const { return right - left; }
 };
 
-enum class TextAlign : std::int32_t;
 class Label;
 class Window;
 

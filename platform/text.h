@@ -23,6 +23,10 @@ std::string Trim(std::string_view text);
 // zero when equal, a negative number when left sorts first, else positive.
 int Compare(std::string_view left, std::string_view right);
 
+// Equal when the bytes are, but for the letter case of ASCII letters A to Z
+// (layout-record keys and shortcuts are matched so); other bytes must be equal.
+bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
 // The text as a screen can show it: each invalid UTF-8 sequence (a stray
 // continuation byte, a truncated, overlong or surrogate sequence, a code point
 // above U+10FFFF) and each NUL byte becomes U+FFFD; everything else is kept.

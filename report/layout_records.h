@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/color.h"
+#include "platform/label.h"
 #include "platform/layout_record.h"
 #include "platform/window.h"
 
@@ -65,7 +66,7 @@ constexpr std::array<char, Length> Label(std::string_view name, std::int32_t lef
       .Integer("TabIndex", tab_index)
       .Boolean("TabStop", true)
       .String("Text", text)
-      .Align("TextAlign", align)
+      .Code("TextAlign", align)
       .Colour("TextColor", color)
       .Boolean("Multiline", false)
       .Boolean("Enabled", true)
@@ -76,7 +77,7 @@ constexpr std::array<char, Length> Label(std::string_view name, std::int32_t lef
       .Boolean("AutoDeactivate", true)
       .String("TextFont", "System")
       .Single("TextSize", 0.0f)
-      .Unit("TextUnit", platform::FontUnit{0})
+      .Code("TextUnit", platform::FontUnit{0})
       .Boolean("Bold", false)
       .Boolean("Italic", false)
       .Boolean("Underline", false)

@@ -1,4 +1,5 @@
 #include "platform/layout_record.h"
+#include "platform/label.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ using namespace std::string_literals;
 using platform::Color;
 using platform::FontUnit;
 using platform::LayoutRecordException;
+using platform::TextAlign;
 
 // One property of each declared type.
 struct Sample {
@@ -20,9 +22,10 @@ struct Sample {
   float Size = 0;
   FontUnit Unit{};
   std::int32_t MacProcId = 0;
+  TextAlign Align = TextAlign::Left;
 };
 
-constexpr std::array<platform::Property<Sample>, 7> kSample{{
+constexpr std::array<platform::Property<Sample, FontUnit, TextAlign>, 8> kSample{{
     {"Count", &Sample::Count},
     {"On", &Sample::On},
     {"Title", &Sample::Title},
@@ -30,6 +33,7 @@ constexpr std::array<platform::Property<Sample>, 7> kSample{{
     {"Size", &Sample::Size},
     {"Unit", &Sample::Unit},
     {"MacProcId", &Sample::MacProcId},
+    {"Align", &Sample::Align},
 }};
 
 Sample Apply(const std::string& record) {
@@ -61,6 +65,14 @@ TEST(LayoutRecord, KeysIgnoreLetterCaseAndLaterEntriesWin) {
   EXPECT_EQ(s.MacProcId, 5);
   EXPECT_EQ(s.Count, 2);
   EXPECT_EQ(s.Title, "");
+}
+
+TEST(LayoutRecord, AlignmentCodesReadAsTheLabelSaysAndAnyOtherAsLeft) {
+  EXPECT_EQ(Apply("Align \x01\x00\x00\x00"s).Align, TextAlign::Center);
+  EXPECT_EQ(Apply("Align \x02\x00\x00\x00"s).Align, TextAlign::Right);
+  EXPECT_EQ(Apply("Align \x02\x00\x00\x00" "Align \x00\x00\x00\x00"s).Align, TextAlign::Left);
+  EXPECT_EQ(Apply("Align \x02\x00\x00\x00" "Align \x03\x00\x00\x00"s).Align, TextAlign::Left);
+  EXPECT_EQ(Apply("Align \x01\x00\x00\x01"s).Align, TextAlign::Left);  // all four bytes count
 }
 
 TEST(LayoutRecord, AnEmptyRecordSetsNothing) { EXPECT_EQ(Apply("").Count, 0); }
@@ -130,31 +142,15 @@ TEST(LayoutRecord, TheLongestKeyIsReadAndALongerOneIsNoKey) {
   }
 }
 
-struct CasePair {
-  const char* a;
-  const char* b;
-  bool equal;
-};
-
-TEST(EqualIgnoringCase, FoldsTheWholeAlphabetAndNothingElse) {
-  const CasePair pairs[] = {
-      {"MacProcID", "MacProcId", true}, {"A", "a", true},   {"Z", "z", true},   {"z", "Z", true},
-      {"Multiline", "MultiLine", true}, {"@", "`", false},  {"[", "{", false},  {"abc", "abd", false},
-      {"ab", "abc", false},             {"", "", true},     {"\xC3", "\xE3", false},
-  };
-  for (const CasePair& p : pairs) {
-    EXPECT_EQ(platform::EqualIgnoringCase(p.a, p.b), p.equal) << '"' << p.a << "\" vs \"" << p.b << '"';
-  }
-}
-
 TEST(RecordWriter, WritesWhatTheReaderReads) {
-  constexpr auto record = platform::RecordWriter<50>{}
+  constexpr auto record = platform::RecordWriter<60>{}
                               .Integer("Count", -2)
                               .Boolean("On", true)
                               .String("Title", "Hi")
                               .Colour("Tint", Color{0x008000})
                               .Single("Size", 12.5f)
-                              .Unit("Unit", FontUnit{1})
+                              .Code("Unit", FontUnit{1})
+                              .Code("Align", TextAlign::Right)
                               .Finish();
   Sample s = Apply(std::string(platform::View(record)));
   EXPECT_EQ(s.Count, -2);
@@ -163,6 +159,7 @@ TEST(RecordWriter, WritesWhatTheReaderReads) {
   EXPECT_EQ(s.Tint, Color{0x008000});
   EXPECT_FLOAT_EQ(s.Size, 12.5f);
   EXPECT_EQ(s.Unit, FontUnit{1});
+  EXPECT_EQ(s.Align, TextAlign::Right);
 }
 
 }  // namespace

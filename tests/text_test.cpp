@@ -72,4 +72,21 @@ TEST(ForDisplay, ReplacesEachInvalidSequenceAndKeepsTheRest) {
   for (const auto& [text, shown] : cases) EXPECT_EQ(platform::ForDisplay(text), shown) << text;
 }
 
+struct CasePair {
+  const char* a;
+  const char* b;
+  bool equal;
+};
+
+TEST(EqualIgnoringCase, FoldsTheWholeAlphabetAndNothingElse) {
+  const CasePair pairs[] = {
+      {"MacProcID", "MacProcId", true}, {"A", "a", true},   {"Z", "z", true},   {"z", "Z", true},
+      {"Multiline", "MultiLine", true}, {"@", "`", false},  {"[", "{", false},  {"abc", "abd", false},
+      {"ab", "abc", false},             {"", "", true},     {"\xC3", "\xE3", false},
+  };
+  for (const CasePair& p : pairs) {
+    EXPECT_EQ(platform::EqualIgnoringCase(p.a, p.b), p.equal) << '"' << p.a << "\" vs \"" << p.b << '"';
+  }
+}
+
 }  // namespace
