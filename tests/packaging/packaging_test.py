@@ -236,7 +236,8 @@ def hardening(source, build, version):
         finally:
             shutil.rmtree(tree, ignore_errors=True)
     print(proc.stdout, end="")
-    check(proc.returncode == 0, f"hardening-check {' '.join(options)}: {proc.stdout}{proc.stderr}")
+    failing = [line.strip() for line in proc.stdout.splitlines() if ": no" in line and "(ignored)" not in line]
+    check(proc.returncode == 0, f"hardening-check {' '.join(options)} finds {failing} {proc.stderr}")
 
     # What hardening-check cannot see in a stripped executable: the flags
     # each of our units was compiled with (GCC records them).
@@ -244,11 +245,16 @@ def hardening(source, build, version):
     if not units or not all(u.startswith("GNU ") for u in units):
         print(f"the compiler recorded no flags ({len(units)} C++ units): only hardening-check's findings count")
         return
-    wanted = ["-fstack-protector-strong", "-fstack-clash-protection"] + (["-fcf-protection"] if x86_64 else [])
-    for flag in wanted:
-        lacking = [u for u in units if not re.search(rf"(^| ){re.escape(flag)}(=full)?( |$)", u)]
-        check(not lacking, f"{len(lacking)} of {len(units)} units are compiled without {flag}: {lacking[:1]}")
-    print(f"{len(units)} C++ units compiled with {' '.join(wanted)}")
+    # Each protection as the last flag of its kind leaves it (a later
+    # -fno-stack-protector undoes an earlier -fstack-protector-strong).
+    wanted = [(r"-f(no-)?stack-protector(-\w+)?", {"-fstack-protector-strong"}),
+              (r"-f(no-)?stack-clash-protection", {"-fstack-clash-protection"})]
+    if x86_64:
+        wanted.append((r"-f(no-)?cf-protection(=\w+)?", {"-fcf-protection", "-fcf-protection=full"}))
+    for kind, good in wanted:
+        lacking = [u for u in units if ([f for f in u.split() if re.fullmatch(kind, f)] or [None])[-1] not in good]
+        check(not lacking, f"{len(lacking)} of {len(units)} units are not compiled with {min(good)}: {lacking[:1]}")
+    print(f"{len(units)} C++ units compiled with {', '.join(min(good) for _, good in wanted)}")
 
 
 def section(text, title):
