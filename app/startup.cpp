@@ -1,4 +1,9 @@
 // Start-up, the event loop and finalisation, in the order the process runs them.
+//
+// The routines below are the framework's start-up steps: it names each of
+// them, fixes their order and expects each to run once, even those that have
+// nothing to do for this program (InitFileTypes, ApplicationAddMenuHandlers),
+// so they stay as empty routines that say so rather than being left out.
 
 #include "app/startup.h"
 

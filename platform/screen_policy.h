@@ -40,7 +40,10 @@ inline constexpr std::string_view kFontSample = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde
 inline constexpr TextExtent kLayoutFont{422, 17};
 double LayoutScale(TextExtent system_font_sample);
 
-// A box on one line of a window's content area, in the screen's pixels.
+// A box on one line of a window's content area. LabelRoom gives it in layout
+// pixels (the unit of a window's Width and a label's Left and Width); a screen
+// converts it to its own unit (scaled pixels in the wx screen, character cells
+// in the terminal) and LabelSpan works in whatever unit its arguments share.
 struct Span {
   int left = 0;
   int right = 0;  // one past the last pixel

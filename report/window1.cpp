@@ -32,6 +32,8 @@ void Window1::Layout() {
   ApplyLayoutRecord(platform::View(layout::kWindow1));
 }
 
+// The framework raises CreateControls while it builds the window; the labels
+// themselves are made by CreateControls0, the routine the layout names.
 void Window1::CreateControls() { CreateControls0(); }
 
 void Window1::CreateControls0() {
