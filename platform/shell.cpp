@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/hw_model_stand_in.h"
 #include "platform/run_hooks.h"
 #include "platform/run_state.h"
 #include "platform/termination.h"
@@ -39,6 +40,8 @@ void PassOnErrorOutput(const CommandOutcome& outcome) {
 void Shell::Execute(std::string_view command) {
   ThrowIfTerminationRequested();
   CommandOutcome outcome = RunShellCommand(command, limits_, TerminationDescriptor());
+  // A question this system has no answer for may be answered by the firmware.
+  if (!outcome.stopped) AnswerHwModelFromFirmware(command, outcome);
   PassOnErrorOutput(outcome);
   // A command ended early because the run was asked to end: the run ends now.
   if (outcome.stopped) ThrowIfTerminationRequested();

@@ -20,7 +20,9 @@ class Shell : public Object {
 
   Shell();
 
-  // Runs `command` through /bin/sh -c and returns once it has ended.
+  // Runs `command` through /bin/sh -c and returns once it has ended. Where
+  // the command asks the system for something it lacks and the firmware
+  // names it, the firmware's answer is the outcome (hw_model_stand_in.h).
   void Execute(std::string_view command);
   // The exit code of the last command: 0 for success (see CommandOutcome).
   std::int32_t ErrorCode() const { return error_code_; }

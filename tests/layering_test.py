@@ -2,7 +2,8 @@
 """Checks that the tree keeps its layers.
 
 - Nothing under platform/ names the program, its window, its labels or its
-  menu entries, and no platform file includes the program's headers.
+  menu entries, and no platform file includes the program's headers; only
+  the stand-in for sysctl's hw.model names that probe.
 - The application object's files include nothing of the report window.
 - The build's targets (cmake --graphviz) depend on each other without a cycle.
 - The compiler keeps the layers: an include that runs against the links,
@@ -25,8 +26,11 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "sup
 from script_case import check, report  # noqa: E402
 
 PROGRAM_NAMES = re.compile(r"Redodiraduv|Window1|MainMenuBar|\bLabel(1[0-3]?|[2-9])\b|"
-                           r"\b(File|Edit)(Menu|Quit|Undo|Cut|Copy|Paste|Clear|SelectAll|Separator\d)\b|"
-                           r"sysctl|hw\.model", re.IGNORECASE)
+                           r"\b(File|Edit)(Menu|Quit|Undo|Cut|Copy|Paste|Clear|SelectAll|Separator\d)\b", re.IGNORECASE)
+PROBE_WORDS = re.compile(r"sysctl|hw\.model", re.IGNORECASE)
+# The one platform unit that may name the system interface the program asks:
+# it stands in for sysctl's hw.model where the system lacks that variable.
+PROBE_STAND_IN = {os.path.join("platform", "hw_model_stand_in.h"), os.path.join("platform", "hw_model_stand_in.cpp")}
 TEST_SEAMS = re.compile(r"platform_testing|TestHooks|Faults|RunOptions|UseForNextRun|RunJournal")
 
 
@@ -43,6 +47,8 @@ def platform_knows_nothing_of_the_program(source):
             for number, line in enumerate(f, 1):
                 where = f"{os.path.relpath(path, source)}:{number}"
                 check(not PROGRAM_NAMES.search(line), f"{where} names the program: {line.strip()}")
+                check(os.path.relpath(path, source) in PROBE_STAND_IN or not PROBE_WORDS.search(line),
+                      f"{where} names the program's probe: {line.strip()}")
                 check(not re.search(r'#include "(app|report)/', line), f"{where} includes the program: {line.strip()}")
 
 
