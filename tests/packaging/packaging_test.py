@@ -52,13 +52,26 @@ def run(*args, **kw):
     return proc.stdout
 
 
+def deployment_target(build):
+    """The build's CMAKE_OSX_DEPLOYMENT_TARGET, from its CMake cache."""
+    with open(os.path.join(build, "CMakeCache.txt")) as f:
+        for line in f:
+            if line.startswith("CMAKE_OSX_DEPLOYMENT_TARGET:"):
+                return line.split("=", 1)[1].strip()
+    return None
+
+
 def info_plist(source, build, version):
     with open(os.path.join(build, "packaging", "Info.plist"), "rb") as f:
         plist = plistlib.load(f)
+    # The macOS the bundle claims to run on is the one its binary is built for.
+    target = deployment_target(build)
+    check(target and all(part.isdigit() for part in target.split(".")),
+          f"the build has no macOS deployment target: {target!r}")
     for key, want in [("CFBundleName", "Redodiraduv"), ("CFBundleExecutable", "Redodiraduv"),
                       ("CFBundlePackageType", "APPL"), ("CFBundleShortVersionString", version),
                       ("CFBundleVersion", version), ("NSHighResolutionCapable", True),
-                      ("NSRequiresAquaSystemAppearance", True), ("LSMinimumSystemVersion", "10.11")]:
+                      ("NSRequiresAquaSystemAppearance", True), ("LSMinimumSystemVersion", target)]:
         check(plist.get(key) == want, f"{key} is {plist.get(key)!r}, not {want!r}")
     identifier = plist.get("CFBundleIdentifier", "")
     check(identifier.count(".") >= 2 and "@" not in identifier, f"bundle identifier {identifier!r}")
