@@ -6,6 +6,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <sstream>
@@ -31,7 +32,15 @@ std::vector<Entry> ReadProcesses() {
   if (!ps) throw std::runtime_error("cannot start ps");
   std::string text;
   char buffer[4096];
-  for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, ps.get())) > 0;) text.append(buffer, n);
+  // read(2) rather than fread: a signal the test sends itself must not cut the list short.
+  for (;;) {
+    const ssize_t n = ::read(::fileno(ps.get()), buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
   const int status = ::pclose(ps.release());
   std::vector<Entry> entries;
   std::istringstream lines(text);
