@@ -315,10 +315,16 @@ TEST(ShellCommandLimits, OutputOverTheCapIsDroppedWhileTheChildRunsToTheEnd) {
 }
 
 TEST(ShellCommandLimits, ChildSeesOnlyStandardDescriptors) {
-  if (::access("/proc/self/fd", R_OK) != 0) GTEST_SKIP() << "no /proc on this system";
-  int leaked = ::open("/dev/null", O_RDONLY);  // deliberately without O_CLOEXEC
-  ASSERT_GE(leaked, 3);
-  platform::CommandOutcome outcome = RunShellCommand("ls /proc/$$/fd; :");
+  // The shell itself says which descriptors it has, by duplicating each (not
+  // every system has /proc). It probes 0 to 9: shells keep their own at 10
+  // and above, so the one left open here is moved to 9.
+  int opened = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(opened, 3);
+  const int leaked = 9;
+  ASSERT_EQ(::dup2(opened, leaked), leaked);  // deliberately without FD_CLOEXEC
+  ::close(opened);
+  platform::CommandOutcome outcome =
+      RunShellCommand("for n in 0 1 2 3 4 5 6 7 8 9; do if { true >&$n; } 2> /dev/null; then echo $n; fi; done");
   ::close(leaked);
   EXPECT_EQ(outcome.output, "0\n1\n2\n");
 }
