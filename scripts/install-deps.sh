@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing for building (and, with "test", for testing).
-# Debian: apt-get; macOS: Homebrew. Usage: install-deps.sh build|test|bench
+# Debian: apt-get; macOS: install-deps-macos.sh, with what Apple ships alone.
+# Usage: install-deps.sh build|test|bench
 set -euo pipefail
 what=${1:-build}
 
@@ -10,12 +11,8 @@ test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-c
            desktop-file-utils dpkg-dev file appstream lintian devscripts binutils man-db groff-base)
 
 if [ "$(uname)" = Darwin ]; then
-  brew list cmake >/dev/null 2>&1 || brew install cmake
-  brew list wxwidgets >/dev/null 2>&1 || brew install wxwidgets
-  if [ "$what" = test ]; then
-    for f in googletest tmux; do brew list $f >/dev/null 2>&1 || brew install $f; done
-  fi
-  exit 0
+  [ "$what" = bench ] && { echo "The benchmarks run on Linux only." >&2; exit 1; }
+  exec bash "$(dirname "$0")/install-deps-macos.sh" "$what"
 fi
 
 wanted=("${build_debs[@]}")

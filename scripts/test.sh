@@ -21,6 +21,7 @@ for stage in "${stages[@]}"; do
 done
 
 bash scripts/install-deps.sh test
+. scripts/deps-env.sh  # on macOS: the tools install-deps.sh built, on PATH
 
 stage_tests() {
   echo "== tests"

@@ -224,7 +224,7 @@ const QuirkCase kQuirks[] = {
     {"BackgroundHolder", Quirk::None, "echo $$ > @GROUP@; printf 'MacPro2,1\\n'; (sleep 30 &); exit 0", 0,
      "MacPro2,1\n"},
     {"SetsidHolder", Quirk::None,
-     "echo $$ > @GROUP@; printf 'MacPro2,1\\n'; setsid sleep 30 & echo $! > @ESCAPED@; exit 0", 0,
+     "echo $$ > @GROUP@; printf 'MacPro2,1\\n'; python3 " NEW_SESSION " sleep 30 & echo $! > @ESCAPED@; exit 0", 0,
      "MacPro2,1\n"},
     {"StandardErrorFlood", Quirk::None,
      "echo $$ > @GROUP@; head -c 1000000 /dev/zero | tr '\\0' e >&2; echo MacPro1,1", 0, "MacPro1,1\n",
@@ -246,7 +246,6 @@ TEST_P(ShellCommandQuirks, GiveTheCommandsOwnResultAndLeaveNothingOfItsGroup) {
   EXPECT_EQ(outcome.error_output.size(), c.error_bytes);
   EXPECT_EQ(outcome.error_bytes_dropped, c.error_bytes_dropped);
   if (pid_t holder = escaped.Read()) ::kill(holder, SIGKILL);  // out of our reach by design
-  if (!testing_support::CanReadProcesses()) GTEST_SKIP() << "no /proc to read";
   ASSERT_GT(group.Read(), 0);
   EXPECT_TRUE(testing_support::GroupEnds(group.Read()))
       << "still running in the group: " << testing::PrintToString(testing_support::RunningInGroup(group.Read()));
@@ -271,7 +270,6 @@ TEST(ShellCommandStop, EndsTheCommandAndItsGroupOnceTheStopDescriptorIsReadable)
   ::close(stop[1]);
   EXPECT_TRUE(outcome.stopped);
   EXPECT_EQ(outcome.output, "MacPro1,1");
-  if (!testing_support::CanReadProcesses()) GTEST_SKIP() << "no /proc to read";
   EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
 }
 
@@ -291,10 +289,8 @@ TEST(ShellCommandLimits, TimeLimitEndsTheWholeProcessGroup) {
   std::ifstream(pids) >> background;
   std::remove(pids);
   ASSERT_GT(background, 0);
-  if (testing_support::CanReadProcesses()) {
-    for (int i = 0; i < 100 && testing_support::Running(background); ++i) ::usleep(10'000);
-    EXPECT_FALSE(testing_support::Running(background)) << "the background child survived";
-  }
+  for (int i = 0; i < 100 && testing_support::Running(background); ++i) ::usleep(10'000);
+  EXPECT_FALSE(testing_support::Running(background)) << "the background child survived";
 }
 
 TEST(ShellCommandLimits, ShellThatIgnoresTermIsKilledAfterTheGracePeriod) {
@@ -319,10 +315,16 @@ TEST(ShellCommandLimits, OutputOverTheCapIsDroppedWhileTheChildRunsToTheEnd) {
 }
 
 TEST(ShellCommandLimits, ChildSeesOnlyStandardDescriptors) {
-  if (::access("/proc/self/fd", R_OK) != 0) GTEST_SKIP() << "no /proc on this system";
-  int leaked = ::open("/dev/null", O_RDONLY);  // deliberately without O_CLOEXEC
-  ASSERT_GE(leaked, 3);
-  platform::CommandOutcome outcome = RunShellCommand("ls /proc/$$/fd; :");
+  // The shell itself says which descriptors it has, by duplicating each (not
+  // every system has /proc). It probes 0 to 9: shells keep their own at 10
+  // and above, so the one left open here is moved to 9.
+  int opened = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(opened, 3);
+  const int leaked = 9;
+  ASSERT_EQ(::dup2(opened, leaked), leaked);  // deliberately without FD_CLOEXEC
+  ::close(opened);
+  platform::CommandOutcome outcome =
+      RunShellCommand("for n in 0 1 2 3 4 5 6 7 8 9; do if { true >&$n; } 2> /dev/null; then echo $n; fi; done");
   ::close(leaked);
   EXPECT_EQ(outcome.output, "0\n1\n2\n");
 }

@@ -48,7 +48,6 @@ TEST_P(WhileTheProbeHangs, TheRunEndsWithTheSignalsStatusAndTheProbesGroupIsGone
   EXPECT_TRUE(Has(run.journal, "release Shell"));
   EXPECT_TRUE(Has(run.journal, "release MainMenuBar"));
   ASSERT_GT(run.probe_group, 0) << "the probe never ran";
-  if (!testing_support::CanReadProcesses()) GTEST_SKIP() << "no /proc to read";
   EXPECT_TRUE(testing_support::GroupEnds(run.probe_group))
       << testing::PrintToString(testing_support::RunningInGroup(run.probe_group));
 }

@@ -1,55 +1,76 @@
-// Reading /proc/PID/stat: the state (third field) and the process group (fifth).
+// Reading the process list with `ps -A -o pid= -o pgid= -o state=`: the same
+// keywords in procps (Linux) and in BSD ps (macOS), the state's first letter
+// Z for a zombie in both.
 
 #include "support/processes.h"
 
-#include <dirent.h>
 #include <unistd.h>
 
-#include <cstdlib>
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <memory>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 
 namespace testing_support {
 
 namespace {
-struct Stat {
-  char state = 0;
+struct Entry {
+  pid_t pid = 0;
   pid_t group = 0;
+  std::string state;
 };
 
-bool ReadStat(pid_t pid, Stat& stat) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  auto close = text.rfind(')');  // the command name may hold blanks and parentheses
-  if (close == std::string::npos) return false;
-  std::istringstream rest(text.substr(close + 1));
-  pid_t parent;
-  return static_cast<bool>(rest >> stat.state >> parent >> stat.group);
+struct PipeCloser {
+  void operator()(std::FILE* f) const { ::pclose(f); }
+};
+
+std::vector<Entry> ReadProcesses() {
+  // ps's own stderr is kept: it says why, should it fail.
+  std::unique_ptr<std::FILE, PipeCloser> ps(::popen("ps -A -o pid= -o pgid= -o state=", "r"));
+  if (!ps) throw std::runtime_error("cannot start ps");
+  std::string text;
+  char buffer[4096];
+  // read(2) rather than fread: a signal the test sends itself must not cut the list short.
+  for (;;) {
+    const ssize_t n = ::read(::fileno(ps.get()), buffer, sizeof buffer);
+    if (n > 0) {
+      text.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  const int status = ::pclose(ps.release());
+  std::vector<Entry> entries;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    Entry entry;
+    if (fields >> entry.pid >> entry.group >> entry.state) entries.push_back(entry);
+  }
+  // ps lists at least itself and its shell.
+  if (status != 0 || entries.empty()) {
+    throw std::runtime_error("ps -A failed (status " + std::to_string(status) + "): " + text);
+  }
+  return entries;
 }
+
+bool Ended(const Entry& entry) { return entry.state.front() == 'Z'; }
 }  // namespace
 
-bool CanReadProcesses() { return ::access("/proc/self/stat", R_OK) == 0; }
-
 bool Running(pid_t pid) {
-  Stat stat;
-  return ReadStat(pid, stat) && stat.state != 'Z';
+  for (const Entry& entry : ReadProcesses()) {
+    if (entry.pid == pid) return !Ended(entry);
+  }
+  return false;
 }
 
 std::vector<pid_t> RunningInGroup(pid_t group) {
   std::vector<pid_t> found;
-  DIR* proc = ::opendir("/proc");
-  if (!proc) return found;
-  while (dirent* entry = ::readdir(proc)) {
-    char* end;
-    long pid = std::strtol(entry->d_name, &end, 10);
-    Stat stat;
-    if (*end == '\0' && pid > 0 && ReadStat(static_cast<pid_t>(pid), stat) && stat.group == group &&
-        stat.state != 'Z') {
-      found.push_back(static_cast<pid_t>(pid));
-    }
+  for (const Entry& entry : ReadProcesses()) {
+    if (entry.group == group && !Ended(entry)) found.push_back(entry.pid);
   }
-  ::closedir(proc);
   return found;
 }
 

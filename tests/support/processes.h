@@ -1,5 +1,6 @@
 #pragma once
-// The system's process list (/proc), read for what a command leaves behind.
+// The system's process list, read through ps(1) on every system, for what a
+// command leaves behind.
 
 #include <sys/types.h>
 
@@ -8,8 +9,9 @@
 
 namespace testing_support {
 
-// Whether this system has a /proc to read.
-bool CanReadProcesses();
+// Each of these runs ps; if ps cannot be run or says nothing readable, they
+// throw std::runtime_error, so that a check cannot pass without looking.
+
 // Whether `pid` is a process that has not ended (a zombie has ended).
 bool Running(pid_t pid);
 // The processes of group `group` that have not ended.

@@ -4,6 +4,7 @@ check raises, waiting for something to show, and how a case reports to CTest
 set; under CI a missing tool fails)."""
 
 import os
+import subprocess
 import time
 
 
@@ -52,14 +53,16 @@ def report(case, run, missing=()):
 
 
 def group_running(group):
-    """The processes of a process group that have not ended (from /proc)."""
-    found = []
-    for entry in filter(str.isdigit, os.listdir("/proc")):
-        try:
-            with open(f"/proc/{entry}/stat") as f:
-                fields = f.read().rsplit(")", 1)[1].split()
-        except OSError:
-            continue
-        if int(fields[2]) == group and fields[0] != "Z":
-            found.append(int(entry))
-    return found
+    """The processes of a process group that have not ended, from
+    `ps -A -o pid= -o pgid= -o state=`: the same keywords in procps (Linux) and
+    BSD ps (macOS), a zombie's state starting with Z in both. Raises Failed
+    when ps cannot tell, so that a check cannot pass without looking."""
+    try:
+        ps = subprocess.run(["ps", "-A", "-o", "pid=", "-o", "pgid=", "-o", "state="], capture_output=True, text=True)
+    except OSError as e:
+        raise Failed(f"cannot run ps: {e}")
+    rows = [line.split() for line in ps.stdout.splitlines()]
+    rows = [r for r in rows if len(r) == 3 and r[0].isdigit() and r[1].isdigit()]
+    if ps.returncode != 0 or not rows:
+        raise Failed(f"ps -A failed (status {ps.returncode}): {ps.stderr.strip()}")
+    return [int(pid) for pid, pgid, state in rows if int(pgid) == group and not state.startswith("Z")]

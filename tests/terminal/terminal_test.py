@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Drives the built program in a terminal under tmux, as a user would.
 
-With DISPLAY unset and the fake sysctl first on PATH, the program draws its
-window in the terminal. Each case starts a private tmux server, reads the
+With DISPLAY unset and SSH_CONNECTION set, as in an SSH session, and the fake
+sysctl first on PATH, the program draws its window in the terminal. Each case starts a private tmux server, reads the
 screen with capture-pane (with -e, so the colours can be checked), types keys
 with send-keys, and checks the exit status and that the terminal settings
 (stty -a) are the same after the program as before it.
@@ -24,6 +24,8 @@ import unicodedata
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script_case import check, group_running, report, wait_for  # noqa: E402
 
+NEW_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "new_session.py")
+SSH_CONNECTION = "192.0.2.1 50022 192.0.2.2 22"  # client address and port, server address and port
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version " + os.environ.get("PROJECT_VERSION", "")
 Y, N, U = ("Yes", "green"), ("No", "red"), ("Unknown", "red")
@@ -127,7 +129,8 @@ class Terminal:
 {term_env}sh -c 'echo $$ > {d}/pid; exec "$0"' {shlex.quote(program)}{stderr}
 echo $? > {d}/status.tmp
 """)
-            launch = f"{'setsid -w ' if setsid else ''}sh {d}/launch.sh"
+            new_session = f"{shlex.quote(sys.executable)} {shlex.quote(NEW_SESSION)} " if setsid else ""
+            launch = f"{new_session}sh {d}/launch.sh"
             f.write(f"""trap : INT
 ulimit -c 0
 {setup}stty -a > {d}/stty-before
@@ -138,8 +141,12 @@ sleep 30
 """)
         env = dict(os.environ, PATH=f"{fixtures}:{os.environ['PATH']}",
                    FAKE_SYSCTL_OUTPUT=output, FAKE_SYSCTL_STATUS=str(status), **(extra_env or {}))
+        # The terminal face, chosen as in a user's SSH session without a
+        # forwarded display: no DISPLAY (Linux) and SSH_CONNECTION set (macOS,
+        # where the window needs no DISPLAY).
         env.pop("DISPLAY", None)
         env.pop("WAYLAND_DISPLAY", None)
+        env["SSH_CONNECTION"] = SSH_CONNECTION
         # -f /dev/null: none of the user's tmux settings; the pane inherits this environment.
         subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d", "-x", str(size[0]),
                         "-y", str(size[1]), "sh", os.path.join(d, "run.sh")], check=True, env=env)

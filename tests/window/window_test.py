@@ -344,7 +344,11 @@ def dark_theme_case(program, fixtures, artefacts, case):
 
 
 def no_display_case(program, fixtures, artefacts, case):
+    """A session with no display to reach, as over SSH without a forwarded one:
+    no DISPLAY (what Linux goes by) and SSH_CONNECTION set (what macOS goes by,
+    where a window needs no DISPLAY); with no terminal either, the run fails."""
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+    env["SSH_CONNECTION"] = "192.0.2.1 50022 192.0.2.2 22"
     started = time.monotonic()
     proc = subprocess.run([program], env=env, stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=10)
     check(proc.returncode != 0, "the program succeeded without a display")
@@ -544,6 +548,11 @@ def main():
         missing.append("python3-pyatspi")
     if case == "no-display":
         runner = no_display_case
+    elif sys.platform == "darwin":
+        # Not a tool to install: these cases read an X11 window through
+        # AT-SPI, and the Cocoa window is neither.
+        print(f"skipped {case}: the window cases drive an X11 window under Xvfb; this is macOS")
+        return 77
     elif missing:
         return report(case, None, missing)
     elif not os.environ.get("WINDOW_TEST_BUS"):
