@@ -13,6 +13,7 @@
 #include "platform/menu_item.h"
 #include "platform/screen_policy.h"
 #include "platform/terminal/menu_model.h"
+#include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/text_layout.h"
 #include "platform/window.h"
 
@@ -223,8 +224,8 @@ void TerminalPainter::PaintMenu(const MenuModel& menu, int y, int x) {
   int text_w = 0, keys_w = 0;
   for (const MenuItem* e : entries) {
     text_w = std::max(text_w, Columns(e->PlainText()));
-    if (const auto& k = e->KeyboardShortcut(); k && !k->empty()) {
-      keys_w = std::max(keys_w, Columns(ShortcutNotation(*k, "Ctrl+")));
+    if (const auto& k = e->KeyboardShortcut(); k) {
+      if (const auto shown = ShownShortcut(*k)) keys_w = std::max(keys_w, Columns(*shown));
     }
   }
   const int inner = text_w + (keys_w ? keys_w + 3 : 0) + 2;
@@ -252,9 +253,8 @@ void TerminalPainter::PaintMenu(const MenuModel& menu, int y, int x) {
       const std::size_t at = plain.find(key);
       if (at != std::string::npos) Underline(w, 1 + i, 2 + static_cast<int>(at), look);
     }
-    if (const auto& k = e.KeyboardShortcut(); k && !k->empty()) {
-      const std::string shown = ShortcutNotation(*k, "Ctrl+");
-      mvwaddstr(w, 1 + i, inner - Columns(shown), shown.c_str());
+    if (const auto& k = e.KeyboardShortcut(); k) {
+      if (const auto shown = ShownShortcut(*k)) mvwaddstr(w, 1 + i, inner - Columns(*shown), shown->c_str());
     }
   }
   box.Show();

@@ -15,6 +15,7 @@
 #include "platform/label.h"
 #include "platform/menu_item.h"
 #include "platform/terminal/menu_model.h"
+#include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_painter.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/termination.h"
@@ -24,18 +25,14 @@ namespace platform {
 
 namespace {
 
+using terminal::kKeyCtrlC;
+using terminal::kKeyEscape;
 using terminal::MenuModel;
 using terminal::TerminalPainter;
 using terminal::TerminalSession;
 
-constexpr int kKeyCtrlC = 3;
-constexpr int kKeyEscape = 27;
 // After this many reads that a ready terminal answers with nothing, its input has ended.
 constexpr int kEmptyReadsMeanEnd = 3;
-
-bool IsDismissKey(int key) {
-  return key == '\n' || key == '\r' || key == KEY_ENTER || key == ' ' || key == kKeyEscape;
-}
 
 class TerminalScreen : public Screen {
  public:
@@ -79,7 +76,7 @@ class TerminalScreen : public Screen {
       const int key = NextKey();
       if (key == kEnded) break;
       if (key == KEY_RESIZE) Paint();
-      if (IsDismissKey(key) && painter_.MessageShown()) break;
+      if (terminal::IsDismissKey(key, KEY_ENTER) && painter_.MessageShown()) break;
     }
     message_.reset();
     Paint();
@@ -101,12 +98,10 @@ class TerminalScreen : public Screen {
       } else if (key == kKeyEscape) {
         const int next = getch();  // Alt with a key arrives as Escape, then the key
         if (next != ERR && menu_.OpenWithAccessKey(next)) Paint();
-      } else if (key > 0 && key < 27) {
+      } else if (const auto shortcut = terminal::ShortcutOfKey(key)) {
         // Ctrl+letter: the real screen's Command shortcut.
-        std::string shortcut = "Cmd+";
-        shortcut += static_cast<char>('A' + key - 1);
         if (const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr) {
-          if (Ref<MenuItem> item = bar->FindShortcut(shortcut)) events.MenuItemChosen(*item);
+          if (Ref<MenuItem> item = bar->FindShortcut(*shortcut)) events.MenuItemChosen(*item);
         }
       }
     }
@@ -120,7 +115,9 @@ class TerminalScreen : public Screen {
   // Every key reaches the program (Ctrl+Q, Ctrl+S, Ctrl+V, Ctrl+Z, Ctrl+\\ too:
   // no flow control, no literal-next, no suspend or quit character), except
   // Ctrl+C, which stays the terminal's interrupt: it raises SIGINT at once,
-  // also while a command runs and no key is being read.
+  // also while a command runs and no key is being read. A terminal that is
+  // not our controlling one (a program started with setsid) raises no signal
+  // for us, so there Ctrl+C is read as a key, which ends the run the same way.
   static void KeysAsKeys() {
     cbreak();
     termios modes;
@@ -130,7 +127,12 @@ class TerminalScreen : public Screen {
     }
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-    modes.c_lflag |= ISIG;
+    const bool controlling = ::tcgetsid(STDIN_FILENO) == ::getsid(0);
+    if (controlling) {
+      modes.c_lflag |= ISIG;
+    } else {
+      modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    }
     const cc_t off = static_cast<cc_t>(::fpathconf(STDIN_FILENO, _PC_VDISABLE));
     modes.c_cc[VQUIT] = off;
     modes.c_cc[VSUSP] = off;
