@@ -127,7 +127,7 @@ class TerminalScreen : public Screen {
     }
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-    const bool controlling = ::tcgetsid(STDIN_FILENO) == ::getsid(0);
+    const bool controlling = ::tcgetpgrp(STDIN_FILENO) != -1;  // ENOTTY: not our controlling terminal
     if (controlling) {
       modes.c_lflag |= ISIG;
     } else {
