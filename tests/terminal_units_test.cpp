@@ -620,7 +620,8 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   if (c.all_written_out) {
     EXPECT_EQ(run.error.size(), c.written) << run.error.substr(0, 200);
   }
-  EXPECT_EQ(run.error.find("were lost") != std::string::npos, c.lost_said) << run.error.substr(run.error.size() > 300 ? run.error.size() - 300 : 0);
+  const std::string last = run.error.substr(run.error.size() > 300 ? run.error.size() - 300 : 0);
+  EXPECT_EQ(run.error.find("were lost") != std::string::npos, c.lost_said) << last;
   if (!fresh.empty()) {
     EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "the holding file is left in " << fresh;
     std::filesystem::remove_all(fresh);

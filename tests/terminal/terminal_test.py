@@ -295,7 +295,8 @@ def check_window(term, model_shown, values, size=(100, 30)):
     def at(row, column, text):
         return "".join(lines[top + row][left + column:left + column + columns(text)])
 
-    check(at(0, 0, "┌") == "┌" and at(0, width - 1, "┐") == "┐", f"the window's top corners at row {top}, column {left}")
+    check(at(0, 0, "┌") == "┌" and at(0, width - 1, "┐") == "┐",
+          f"the window's top corners at row {top}, column {left}")
     check(at(height - 1, 0, "└") == "└" and at(height - 1, width - 1, "┘") == "┘",
           f"the window's bottom corners {height} rows down")
     check(top + height >= size[1] or "".join(lines[top + height][left:left + width]).strip() == "",
