@@ -97,6 +97,15 @@ TEST_F(TextLayout, EllipsisOnlyWhereTheTextDoesNotFit) {
   EXPECT_EQ(terminal::ClipWithEllipsis("abc", 0), "");
 }
 
+TEST_F(TextLayout, AccessKeyColumnIsWhereTheMarkedCharacterIsDrawn) {
+  const std::pair<std::string, int> cases[] = {
+      {"&File", 0},         {"Cu&t", 2},        {"Select &All", 7},  {"Paste &as", 6} /* not the first "a" */,
+      {"Save && E&xit", 8}, {"&&Co", -1},       {"\u00c9&dit", 1},   {kWide + "&x", 6},
+      {kEmoji + "&y", 2},   {"Plain", -1},      {"End&", -1},        {"", -1},
+  };
+  for (const auto& [marked, column] : cases) EXPECT_EQ(terminal::AccessKeyColumn(marked), column) << marked;
+}
+
 TEST_F(TextLayout, WrapKeepsWordsWholeBreaksLongOnesAndLosesNothing) {
   using Lines = std::vector<std::string>;
   const std::tuple<std::string, int, Lines> cases[] = {

@@ -182,11 +182,8 @@ void TerminalPainter::PaintWindow(const Window& window, const MenuModel& menu) {
     const std::string plain = menus[i]->PlainText();
     wattrset(w, ink | (i == menu.OpenIndex() ? A_REVERSE : A_NORMAL));
     mvwaddstr(w, 1, x - 1, Padded(plain).c_str());
-    if (const char key = menus[i]->AccessKey(); key) {
-      const std::size_t at = plain.find(key);
-      if (at != std::string::npos) {
-        Underline(w, 1, x + static_cast<int>(at), ink | (i == menu.OpenIndex() ? A_REVERSE : A_NORMAL));
-      }
+    if (const int at = AccessKeyColumn(menus[i]->Text()); at >= 0) {
+      Underline(w, 1, x + at, ink | (i == menu.OpenIndex() ? A_REVERSE : A_NORMAL));
     }
     if (i == menu.OpenIndex()) open_x = x - 1;
     x += Columns(plain) + 3;
@@ -249,10 +246,7 @@ void TerminalPainter::PaintMenu(const MenuModel& menu, int y, int x) {
     mvwhline(w, 1 + i, 1, ' ', inner);
     const std::string plain = e.PlainText();
     mvwaddstr(w, 1 + i, 2, plain.c_str());
-    if (const char key = e.AccessKey(); key) {
-      const std::size_t at = plain.find(key);
-      if (at != std::string::npos) Underline(w, 1 + i, 2 + static_cast<int>(at), look);
-    }
+    if (const int at = AccessKeyColumn(e.Text()); at >= 0) Underline(w, 1 + i, 2 + at, look);
     if (const auto& k = e.KeyboardShortcut(); k) {
       if (const auto shown = ShownShortcut(*k)) mvwaddstr(w, 1 + i, inner - Columns(*shown), shown->c_str());
     }
