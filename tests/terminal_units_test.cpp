@@ -18,6 +18,7 @@
 #include <sched.h>
 #endif
 
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <cstdlib>
@@ -446,6 +447,9 @@ class InterruptedAt : public platform::ScreenEvents {
 };
 
 enum class Then { Type, HangUp, EndInput };
+// What the program does meanwhile: the screen reads keys (its event loop), or
+// it reads none (a command runs, waiting only for the run to be asked to end).
+enum class Meanwhile { ReadKeys, RunACommand };
 
 struct KeyCase {
   const char* name;
@@ -453,6 +457,7 @@ struct KeyCase {
   Then then;
   std::string typed;
   int status;
+  Meanwhile meanwhile = Meanwhile::ReadKeys;
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -469,6 +474,14 @@ int ServeUntilInterrupted(const KeyCase& c, const std::function<void()>& ready) 
     ::close(ends[1]);
   }
   ready();
+  if (c.meanwhile == Meanwhile::RunACommand) {
+    pollfd asked{platform::TerminationDescriptor(), POLLIN, 0};
+    int ready_count;
+    while ((ready_count = ::poll(&asked, 1, 5000)) < 0 && errno == EINTR) {
+    }
+    if (ready_count != 1) return 97;  // never asked to end
+    return 128 + platform::TerminationSignal();
+  }
   screen->RunEventLoop(events);
   return events.status;
 }
@@ -497,7 +510,13 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"CtrlBackslashIsAKeyNotAQuit", Control::Controlling, Then::Type, "\x1c\x03", 130},
                     KeyCase{"HangUpOfItsControllingTerminal", Control::Controlling, Then::HangUp, "", 129},
                     KeyCase{"HangUpSeenOnTheInput", Control::NotControlling, Then::HangUp, "", 129},
-                    KeyCase{"EndOfInput", Control::NotControlling, Then::EndInput, "", 129}),
+                    KeyCase{"EndOfInput", Control::NotControlling, Then::EndInput, "", 129},
+                    KeyCase{"CtrlCOnItsControllingTerminalWhileACommandRuns", Control::Controlling, Then::Type,
+                            "\x03", 130, Meanwhile::RunACommand},
+                    KeyCase{"CtrlCOnAnotherTerminalWhileACommandRuns", Control::NotControlling, Then::Type, "\x03",
+                            130, Meanwhile::RunACommand},
+                    KeyCase{"HangUpWhileACommandRuns", Control::NotControlling, Then::HangUp, "", 129,
+                            Meanwhile::RunACommand}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Only a terminal on both standard input and output is drawn on.

@@ -14,6 +14,7 @@
 
 #include "platform/label.h"
 #include "platform/menu_item.h"
+#include "platform/terminal/interrupt_watch.h"
 #include "platform/terminal/menu_model.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_painter.h"
@@ -25,6 +26,7 @@ namespace platform {
 
 namespace {
 
+using terminal::InterruptWatch;
 using terminal::kKeyCtrlC;
 using terminal::kKeyEscape;
 using terminal::MenuModel;
@@ -42,7 +44,7 @@ class TerminalScreen : public Screen {
     keypad(stdscr, TRUE);
     set_escdelay(50);
     curs_set(0);
-    KeysAsKeys();
+    if (!KeysAsKeys()) watch_ = std::make_unique<InterruptWatch>();
   }
 
   void SetHighResolution(bool) override {}  // character cells have no resolution to speak of
@@ -69,6 +71,7 @@ class TerminalScreen : public Screen {
   // pressed while the whole box is on the screen dismisses it.
   void ShowMessage(std::string_view text, const Window*) override {
     if (TerminationSignal()) return;  // the run is ending; nothing more to answer
+    const Reading reading(watch_.get());
     flushinp();
     message_ = std::string(text);
     Paint();
@@ -83,10 +86,12 @@ class TerminalScreen : public Screen {
   }
 
   void RunEventLoop(ScreenEvents& events) override {
+    const Reading reading(watch_.get());
     end_requested_ = false;
     while (!end_requested_) {
       const int key = NextKey();
       if (key == kEnded) {
+        const CallingOut out(watch_.get());
         events.Interrupted(128 + TerminationSignal());
       } else if (key == KEY_RESIZE) {
         Paint();
@@ -101,7 +106,10 @@ class TerminalScreen : public Screen {
       } else if (const auto shortcut = terminal::ShortcutOfKey(key)) {
         // Ctrl+letter: the real screen's Command shortcut.
         if (const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr) {
-          if (Ref<MenuItem> item = bar->FindShortcut(*shortcut)) events.MenuItemChosen(*item);
+          if (Ref<MenuItem> item = bar->FindShortcut(*shortcut)) {
+            const CallingOut out(watch_.get());
+            events.MenuItemChosen(*item);
+          }
         }
       }
     }
@@ -112,18 +120,51 @@ class TerminalScreen : public Screen {
  private:
   static constexpr int kEnded = -1000;
 
+  // While the screen reads keys, the interrupt watch (if any) reads none; it
+  // watches again while the program runs on, between and inside the screen's calls.
+  class Reading {
+   public:
+    explicit Reading(InterruptWatch* watch) : watch_(watch) {
+      if (watch_) watch_->Pause();
+    }
+    ~Reading() {
+      if (watch_) watch_->Resume();
+    }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    InterruptWatch* watch_;
+  };
+  class CallingOut {
+   public:
+    explicit CallingOut(InterruptWatch* watch) : watch_(watch) {
+      if (watch_) watch_->Resume();
+    }
+    ~CallingOut() {
+      if (watch_) watch_->Pause();
+    }
+    CallingOut(const CallingOut&) = delete;
+    CallingOut& operator=(const CallingOut&) = delete;
+
+   private:
+    InterruptWatch* watch_;
+  };
+
   // Every key reaches the program (Ctrl+Q, Ctrl+S, Ctrl+V, Ctrl+Z, Ctrl+\\ too:
   // no flow control, no literal-next, no suspend or quit character), except
   // Ctrl+C, which stays the terminal's interrupt: it raises SIGINT at once,
   // also while a command runs and no key is being read. A terminal that is
   // not our controlling one (a program started with setsid) raises no signal
-  // for us, so there Ctrl+C is read as a key, which ends the run the same way.
-  static void KeysAsKeys() {
+  // for us, so there Ctrl+C is read as a key, which ends the run the same way,
+  // and an interrupt watch reads it while the screen reads no keys. Returns
+  // whether the terminal raises the interrupt.
+  static bool KeysAsKeys() {
     cbreak();
     termios modes;
     if (::tcgetattr(STDIN_FILENO, &modes) != 0) {
       raw();
-      return;
+      return false;
     }
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
@@ -138,9 +179,10 @@ class TerminalScreen : public Screen {
     modes.c_cc[VSUSP] = off;
     if (::tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) {
       raw();
-      return;
+      return false;
     }
     def_prog_mode();  // what curses restores after it hands the terminal back and forth
+    return controlling;
   }
 
   // The next key (ERR where none came in a while), or kEnded once the run has
@@ -184,7 +226,10 @@ class TerminalScreen : public Screen {
       default: chosen = menu_.Type(key); break;
     }
     Paint();
-    if (chosen) events.MenuItemChosen(*chosen);
+    if (chosen) {
+      const CallingOut out(watch_.get());
+      events.MenuItemChosen(*chosen);
+    }
   }
 
   void Paint() { painter_.Paint(window_, menu_, message_); }
@@ -196,6 +241,7 @@ class TerminalScreen : public Screen {
   std::optional<std::string> message_;
   bool end_requested_ = false;
   int empty_reads_ = 0;
+  std::unique_ptr<InterruptWatch> watch_;  // ended before the session
 };
 
 }  // namespace

@@ -451,11 +451,13 @@ def tostop_case(program, fixtures, artefacts, case):
 
 def ctrl_c_probe_case(program, fixtures, artefacts, case):
     """Ctrl+C while the probe hangs: the run ends at once with 130, nothing of the
-    probe is left, and the terminal is as it was."""
+    probe is left, and the terminal is as it was; also where the terminal is not
+    the program's controlling one, and so raises no SIGINT."""
     term = Terminal(artefacts, case)
     group_file = os.path.join(term.dir, "group")
     try:
-        term.start(program, fixtures, "MacPro1,1\\n", 0, {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file})
+        term.start(program, fixtures, "MacPro1,1\\n", 0, {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file},
+                   setsid=case.endswith("-setsid"))
         wait_for("the notice", lambda: term.words_shown(NOTICE))
         term.keys("Enter")
         wait_for("the probe to start", lambda: os.path.exists(group_file))
@@ -706,7 +708,8 @@ def size_case(program, fixtures, artefacts, case):
         term.close()
 
 
-CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "gone": gone_case,
+CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
+                "gone": gone_case,
                 "typeahead": typeahead_case, "dumb": dumb_case, "small": small_case, "wide": wide_case,
                 "access-key": access_key_case}
 CASE_RUNNERS.update({name: colours_case for name in DEPTHS})
