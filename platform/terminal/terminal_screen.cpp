@@ -1,5 +1,6 @@
 // The terminal screen: a Screen on the terminal session, the menu model and
-// the painter. It reads keys, keeps the menu's state, shows message boxes
+// the painter (and the interrupt watch, where the terminal raises no signals
+// for us). It reads keys, keeps the menu's state, shows message boxes
 // modally and asks the run to end where the user or the terminal does.
 
 #include "platform/terminal/terminal_screen.h"
