@@ -111,7 +111,7 @@ INCLUDES = [
     ("report/window1.cpp", "app/startup.h", False),
     ("report/window1.cpp", "app/main_menu_bar.h", True),
     ("app/main.cpp", "platform/run_state.h", False),
-    ("app/main.cpp", "platform/terminal/terminal_session.h", False),
+    ("app/main.cpp", "platform/terminal/terminal_painter.h", False),
     ("app/main.cpp", "platform/headless/headless_screen.h", False),
     ("app/main.cpp", "platform/testing/test_hooks.h", False),
     ("app/main.cpp", "platform/terminal/terminal_screen.h", True),

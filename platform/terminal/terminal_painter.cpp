@@ -13,6 +13,7 @@
 #include "platform/menu_item.h"
 #include "platform/screen_policy.h"
 #include "platform/terminal/menu_model.h"
+#include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/text_layout.h"
 #include "platform/window.h"
 
@@ -181,11 +182,8 @@ void TerminalPainter::PaintWindow(const Window& window, const MenuModel& menu) {
     const std::string plain = menus[i]->PlainText();
     wattrset(w, ink | (i == menu.OpenIndex() ? A_REVERSE : A_NORMAL));
     mvwaddstr(w, 1, x - 1, Padded(plain).c_str());
-    if (const char key = menus[i]->AccessKey(); key) {
-      const std::size_t at = plain.find(key);
-      if (at != std::string::npos) {
-        Underline(w, 1, x + static_cast<int>(at), ink | (i == menu.OpenIndex() ? A_REVERSE : A_NORMAL));
-      }
+    if (const int at = AccessKeyColumn(menus[i]->Text()); at >= 0) {
+      Underline(w, 1, x + at, ink | (i == menu.OpenIndex() ? A_REVERSE : A_NORMAL));
     }
     if (i == menu.OpenIndex()) open_x = x - 1;
     x += Columns(plain) + 3;
@@ -223,8 +221,8 @@ void TerminalPainter::PaintMenu(const MenuModel& menu, int y, int x) {
   int text_w = 0, keys_w = 0;
   for (const MenuItem* e : entries) {
     text_w = std::max(text_w, Columns(e->PlainText()));
-    if (const auto& k = e->KeyboardShortcut(); k && !k->empty()) {
-      keys_w = std::max(keys_w, Columns(ShortcutNotation(*k, "Ctrl+")));
+    if (const auto& k = e->KeyboardShortcut(); k) {
+      if (const auto shown = ShownShortcut(*k)) keys_w = std::max(keys_w, Columns(*shown));
     }
   }
   const int inner = text_w + (keys_w ? keys_w + 3 : 0) + 2;
@@ -248,13 +246,9 @@ void TerminalPainter::PaintMenu(const MenuModel& menu, int y, int x) {
     mvwhline(w, 1 + i, 1, ' ', inner);
     const std::string plain = e.PlainText();
     mvwaddstr(w, 1 + i, 2, plain.c_str());
-    if (const char key = e.AccessKey(); key) {
-      const std::size_t at = plain.find(key);
-      if (at != std::string::npos) Underline(w, 1 + i, 2 + static_cast<int>(at), look);
-    }
-    if (const auto& k = e.KeyboardShortcut(); k && !k->empty()) {
-      const std::string shown = ShortcutNotation(*k, "Ctrl+");
-      mvwaddstr(w, 1 + i, inner - Columns(shown), shown.c_str());
+    if (const int at = AccessKeyColumn(e.Text()); at >= 0) Underline(w, 1 + i, 2 + at, look);
+    if (const auto& k = e.KeyboardShortcut(); k) {
+      if (const auto shown = ShownShortcut(*k)) mvwaddstr(w, 1 + i, inner - Columns(*shown), shown->c_str());
     }
   }
   box.Show();

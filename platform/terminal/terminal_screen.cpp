@@ -1,5 +1,6 @@
 // The terminal screen: a Screen on the terminal session, the menu model and
-// the painter. It reads keys, keeps the menu's state, shows message boxes
+// the painter (and the interrupt watch, where the terminal raises no signals
+// for us). It reads keys, keeps the menu's state, shows message boxes
 // modally and asks the run to end where the user or the terminal does.
 
 #include "platform/terminal/terminal_screen.h"
@@ -14,7 +15,9 @@
 
 #include "platform/label.h"
 #include "platform/menu_item.h"
+#include "platform/terminal/interrupt_watch.h"
 #include "platform/terminal/menu_model.h"
+#include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_painter.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/termination.h"
@@ -24,18 +27,15 @@ namespace platform {
 
 namespace {
 
+using terminal::InterruptWatch;
+using terminal::kKeyCtrlC;
+using terminal::kKeyEscape;
 using terminal::MenuModel;
 using terminal::TerminalPainter;
 using terminal::TerminalSession;
 
-constexpr int kKeyCtrlC = 3;
-constexpr int kKeyEscape = 27;
 // After this many reads that a ready terminal answers with nothing, its input has ended.
 constexpr int kEmptyReadsMeanEnd = 3;
-
-bool IsDismissKey(int key) {
-  return key == '\n' || key == '\r' || key == KEY_ENTER || key == ' ' || key == kKeyEscape;
-}
 
 class TerminalScreen : public Screen {
  public:
@@ -45,7 +45,7 @@ class TerminalScreen : public Screen {
     keypad(stdscr, TRUE);
     set_escdelay(50);
     curs_set(0);
-    KeysAsKeys();
+    if (!KeysAsKeys()) watch_ = std::make_unique<InterruptWatch>();
   }
 
   void SetHighResolution(bool) override {}  // character cells have no resolution to speak of
@@ -72,6 +72,7 @@ class TerminalScreen : public Screen {
   // pressed while the whole box is on the screen dismisses it.
   void ShowMessage(std::string_view text, const Window*) override {
     if (TerminationSignal()) return;  // the run is ending; nothing more to answer
+    const Reading reading(watch_.get());
     flushinp();
     message_ = std::string(text);
     Paint();
@@ -79,17 +80,19 @@ class TerminalScreen : public Screen {
       const int key = NextKey();
       if (key == kEnded) break;
       if (key == KEY_RESIZE) Paint();
-      if (IsDismissKey(key) && painter_.MessageShown()) break;
+      if (terminal::IsDismissKey(key, KEY_ENTER) && painter_.MessageShown()) break;
     }
     message_.reset();
     Paint();
   }
 
   void RunEventLoop(ScreenEvents& events) override {
+    const Reading reading(watch_.get());
     end_requested_ = false;
     while (!end_requested_) {
       const int key = NextKey();
       if (key == kEnded) {
+        const CallingOut out(watch_.get());
         events.Interrupted(128 + TerminationSignal());
       } else if (key == KEY_RESIZE) {
         Paint();
@@ -101,12 +104,13 @@ class TerminalScreen : public Screen {
       } else if (key == kKeyEscape) {
         const int next = getch();  // Alt with a key arrives as Escape, then the key
         if (next != ERR && menu_.OpenWithAccessKey(next)) Paint();
-      } else if (key > 0 && key < 27) {
+      } else if (const auto shortcut = terminal::ShortcutOfKey(key)) {
         // Ctrl+letter: the real screen's Command shortcut.
-        std::string shortcut = "Cmd+";
-        shortcut += static_cast<char>('A' + key - 1);
         if (const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr) {
-          if (Ref<MenuItem> item = bar->FindShortcut(shortcut)) events.MenuItemChosen(*item);
+          if (Ref<MenuItem> item = bar->FindShortcut(*shortcut)) {
+            const CallingOut out(watch_.get());
+            events.MenuItemChosen(*item);
+          }
         }
       }
     }
@@ -117,28 +121,69 @@ class TerminalScreen : public Screen {
  private:
   static constexpr int kEnded = -1000;
 
+  // While the screen reads keys, the interrupt watch (if any) reads none; it
+  // watches again while the program runs on, between and inside the screen's calls.
+  class Reading {
+   public:
+    explicit Reading(InterruptWatch* watch) : watch_(watch) {
+      if (watch_) watch_->Pause();
+    }
+    ~Reading() {
+      if (watch_) watch_->Resume();
+    }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    InterruptWatch* watch_;
+  };
+  class CallingOut {
+   public:
+    explicit CallingOut(InterruptWatch* watch) : watch_(watch) {
+      if (watch_) watch_->Resume();
+    }
+    ~CallingOut() {
+      if (watch_) watch_->Pause();
+    }
+    CallingOut(const CallingOut&) = delete;
+    CallingOut& operator=(const CallingOut&) = delete;
+
+   private:
+    InterruptWatch* watch_;
+  };
+
   // Every key reaches the program (Ctrl+Q, Ctrl+S, Ctrl+V, Ctrl+Z, Ctrl+\\ too:
   // no flow control, no literal-next, no suspend or quit character), except
   // Ctrl+C, which stays the terminal's interrupt: it raises SIGINT at once,
-  // also while a command runs and no key is being read.
-  static void KeysAsKeys() {
+  // also while a command runs and no key is being read. A terminal that is
+  // not our controlling one (a program started with setsid) raises no signal
+  // for us, so there Ctrl+C is read as a key, which ends the run the same way,
+  // and an interrupt watch reads it while the screen reads no keys. Returns
+  // whether the terminal raises the interrupt.
+  static bool KeysAsKeys() {
     cbreak();
     termios modes;
     if (::tcgetattr(STDIN_FILENO, &modes) != 0) {
       raw();
-      return;
+      return false;
     }
     modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
     modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
-    modes.c_lflag |= ISIG;
+    const bool controlling = ::tcgetpgrp(STDIN_FILENO) != -1;  // ENOTTY: not our controlling terminal
+    if (controlling) {
+      modes.c_lflag |= ISIG;
+    } else {
+      modes.c_lflag &= ~static_cast<tcflag_t>(ISIG);
+    }
     const cc_t off = static_cast<cc_t>(::fpathconf(STDIN_FILENO, _PC_VDISABLE));
     modes.c_cc[VQUIT] = off;
     modes.c_cc[VSUSP] = off;
     if (::tcsetattr(STDIN_FILENO, TCSANOW, &modes) != 0) {
       raw();
-      return;
+      return false;
     }
     def_prog_mode();  // what curses restores after it hands the terminal back and forth
+    return controlling;
   }
 
   // The next key (ERR where none came in a while), or kEnded once the run has
@@ -182,7 +227,10 @@ class TerminalScreen : public Screen {
       default: chosen = menu_.Type(key); break;
     }
     Paint();
-    if (chosen) events.MenuItemChosen(*chosen);
+    if (chosen) {
+      const CallingOut out(watch_.get());
+      events.MenuItemChosen(*chosen);
+    }
   }
 
   void Paint() { painter_.Paint(window_, menu_, message_); }
@@ -194,6 +242,7 @@ class TerminalScreen : public Screen {
   std::optional<std::string> message_;
   bool end_requested_ = false;
   int empty_reads_ = 0;
+  std::unique_ptr<InterruptWatch> watch_;  // ended before the session
 };
 
 }  // namespace

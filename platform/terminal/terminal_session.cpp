@@ -13,10 +13,12 @@
 #include <unistd.h>
 
 #include <array>
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+
+#include "platform/terminal/utf8_locale.h"
 
 namespace platform::terminal {
 
@@ -31,8 +33,8 @@ struct Undo {
   char leave[128] = {};  // leaves the alternate screen, shows the cursor, plain text
   std::size_t leave_length = 0;
   int saved_stderr = -1;   // our standard error while it is held
-  int held = -1;           // the file holding it, or -1
-  bool lost = false;       // it could not be held: it went nowhere
+  int held = -1;           // what holds it (a file, or a pipe's read end), or -1
+  bool held_in_pipe = false;  // no file could be made: a pipe holds what fits
   char app_name[64] = {};
 };
 Undo undo;
@@ -64,13 +66,30 @@ void WriteNumber(int fd, long long value) {
 
 void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
 
+// Writes out what a pipe holds (its read end is non-blocking).
+void WritePipeOut(int from) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(from, buffer, sizeof buffer);
+    if (n <= 0) return;
+    WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+  }
+}
+
 // Gives standard error back and writes out what was held (async-signal-safe).
 void ReleaseStandardError() {
   if (undo.saved_stderr < 0) return;
+  // A pipe that has no room left has had to refuse what came after.
+  pollfd room{STDERR_FILENO, POLLOUT, 0};
+  const bool lost = undo.held_in_pipe && ::poll(&room, 1, 0) == 0;
   ::dup2(undo.saved_stderr, STDERR_FILENO);
   ::close(undo.saved_stderr);
   undo.saved_stderr = -1;
-  if (undo.held >= 0) {
+  if (undo.held >= 0 && undo.held_in_pipe) {
+    WritePipeOut(undo.held);
+    ::close(undo.held);
+    undo.held = -1;
+  } else if (undo.held >= 0) {
     const off_t size = ::lseek(undo.held, 0, SEEK_END);
     ::lseek(undo.held, 0, SEEK_SET);
     char buffer[4096];
@@ -89,12 +108,12 @@ void ReleaseStandardError() {
     ::close(undo.held);
     undo.held = -1;
   }
-  if (undo.lost) {
+  if (lost) {
     WriteText(STDERR_FILENO, undo.app_name);
-    WriteText(STDERR_FILENO, ": messages written to standard error while the terminal was drawn were lost "
-                             "(no temporary file could be made to hold them).\n");
-    undo.lost = false;
+    WriteText(STDERR_FILENO, ": some messages written to standard error while the terminal was drawn were lost "
+                             "(no temporary file could be made to hold them all).\n");
   }
+  undo.held_in_pipe = false;
 }
 
 // A fatal signal: the terminal as it was, then what was held, then the
@@ -106,26 +125,50 @@ void OnFatalSignal(int signal) {
   ::raise(signal);
 }
 
+// An unlinked file to hold standard error in: in TMPDIR where it is set,
+// else (or where that cannot be written) in the system's temporary folder.
+int MakeHoldingFile() {
+  const char* folders[] = {std::getenv("TMPDIR"), P_tmpdir, "/tmp"};
+  for (const char* folder : folders) {
+    if (!folder || !*folder) continue;
+    std::string pattern = std::string(folder) + "/held-stderr-XXXXXX";
+    const int held = ::mkstemp(pattern.data());
+    if (held < 0) continue;
+    ::unlink(pattern.c_str());
+    ::fcntl(held, F_SETFD, FD_CLOEXEC);
+    return held;
+  }
+  return -1;
+}
+
+// A pipe instead, where no file can be made: it holds what fits, and since
+// neither end blocks, a writer is never held up by it; what does not fit is
+// refused, and said to be lost afterwards. Returns the write end.
+int MakeHoldingPipe() {
+  int ends[2];
+  if (::pipe(ends) != 0) return -1;
+  for (int end : ends) {
+    ::fcntl(end, F_SETFD, FD_CLOEXEC);
+    ::fcntl(end, F_SETFL, ::fcntl(end, F_GETFL) | O_NONBLOCK);
+  }
+  undo.held = ends[0];
+  undo.held_in_pipe = true;
+  return ends[1];
+}
+
 // While the drawing is up, what anything writes to standard error (our own
-// diagnostics, a command's complaint passed on) goes to an unlinked file.
+// diagnostics, a command's complaint passed on) is held, to be written out
+// once the terminal is restored. Where nothing can hold it, it stays as it is.
 void HoldStandardError() {
   std::fflush(stderr);
-  const char* folder = std::getenv("TMPDIR");
-  std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/held-stderr-XXXXXX";
-  undo.held = ::mkstemp(pattern.data());
-  if (undo.held >= 0) {
-    ::unlink(pattern.c_str());
-    ::fcntl(undo.held, F_SETFD, FD_CLOEXEC);
-  }
+  undo.held = MakeHoldingFile();
+  const int into = undo.held >= 0 ? undo.held : MakeHoldingPipe();
   undo.saved_stderr = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-  const int into = undo.held >= 0 ? undo.held : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  undo.lost = undo.held < 0;
   if (undo.saved_stderr < 0 || into < 0 || ::dup2(into, STDERR_FILENO) < 0) {
-    // Nothing can be held: standard error stays as it is.
     if (undo.saved_stderr >= 0) ::close(undo.saved_stderr);
     if (undo.held >= 0) ::close(undo.held);
     undo.saved_stderr = undo.held = -1;
-    undo.lost = false;
+    undo.held_in_pipe = false;
   }
   if (into >= 0 && into != undo.held) ::close(into);
 }
@@ -167,11 +210,14 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string_view app_name
     return nullptr;
   }
   // Text is UTF-8; a locale without it would show other characters as escapes.
-  const char* locale = std::setlocale(LC_CTYPE, "");
-  if (!locale || (std::string_view(locale).find("UTF-8") == std::string_view::npos &&
-                  std::string_view(locale).find("utf8") == std::string_view::npos)) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
-  }
+  UseUtf8CharacterLocale();
+  // The size is the terminal's own, followed as it changes: curses would
+  // take LINES and COLUMNS exported by a shell or an editor as the size for
+  // good. (ncurses' use_tioctl is meant to keep them in step, but 6.4 still
+  // keeps the first size once the terminal is resized, and macOS's 5.7 has
+  // no use_tioctl.) Nothing we start needs them: a program asks the terminal.
+  ::unsetenv("LINES");
+  ::unsetenv("COLUMNS");
   undo.have_modes = ::tcgetattr(STDIN_FILENO, &undo.modes) == 0;
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (!terminal) {

@@ -1,12 +1,12 @@
 #pragma once
 // The terminal as a screen's session: curses started on our standard input
 // and output in a UTF-8 locale, and refused where the terminal cannot place
-// its cursor; standard error held (up to a cap) while the drawing is up and
-// written out once the terminal is restored, or, where it cannot be held,
-// kept off the drawing and reported as lost; fatal signals restore the
-// terminal before they take their default action; the signal handlers it
-// replaced are put back when it closes. It also tells when the terminal has
-// gone away (end of input, a hang-up).
+// its cursor, at the terminal's own size; standard error held (up to a cap)
+// while the drawing is up and written out once the terminal is restored (in
+// a temporary file, else in a pipe, with what did not fit reported as
+// lost); fatal signals restore the terminal before they take their default
+// action; the signal handlers it replaced are put back when it closes. It
+// also tells when the terminal has gone away (end of input, a hang-up).
 
 #include <memory>
 #include <string>

@@ -1,4 +1,4 @@
-// Display columns, clipping and wrap of UTF-8 text for a terminal.
+// Display columns, clipping, wrap and access-key columns of UTF-8 text for a terminal.
 
 #include "platform/terminal/text_layout.h"
 
@@ -63,6 +63,20 @@ std::string ClipWithEllipsis(std::string_view text, int columns) {
   if (Columns(text) <= columns) return Clip(text, columns);
   if (columns <= 0) return {};
   return Clip(text, columns - 1) + "\u2026";
+}
+
+int AccessKeyColumn(std::string_view marked) {
+  std::string before;
+  for (std::size_t i = 0; i + 1 < marked.size(); ++i) {
+    if (marked[i] != '&') {
+      before += marked[i];
+      continue;
+    }
+    if (marked[i + 1] != '&') return Columns(before);
+    before += '&';
+    ++i;
+  }
+  return -1;
 }
 
 std::vector<std::string> Wrap(std::string_view text, int columns) {

@@ -2,7 +2,8 @@
 // Text in a terminal's character cells: how many columns UTF-8 text takes in
 // the current locale (wcwidth: a wide character two, a combining mark none),
 // clipping to a number of columns without ever splitting a character, and
-// word wrap. Control characters take one column and are drawn as blanks.
+// word wrap, and where a menu text's access key stands. Control characters
+// take one column and are drawn as blanks.
 // Knows nothing of curses; the text is valid UTF-8 (repaired for display).
 
 #include <string>
@@ -25,6 +26,11 @@ std::string Clip(std::string_view text, int columns);
 // `text` where it fits in `columns`; else its beginning and "…", together
 // no wider than `columns`.
 std::string ClipWithEllipsis(std::string_view text, int columns);
+
+// The column at which the character an "&" marks in a menu text (its access
+// key: the first "&" not doubled) is drawn once the marks are taken out
+// ("&&" draws as one "&"); -1 where nothing is marked.
+int AccessKeyColumn(std::string_view marked);
 
 // Lines of at most `columns` columns: words are kept whole where they fit on
 // a line, a longer word is broken between characters, and a line end in the

@@ -7,6 +7,9 @@ screen with capture-pane (with -e, so the colours can be checked), types keys
 with send-keys, and checks the exit status and that the terminal settings
 (stty -a) are the same after the program as before it.
 
+Whatever way a case ends, whatever it started (the program, its probe, the
+pane's shell, even where they outlived the terminal) is ended with it.
+
 Usage: terminal_test.py PROGRAM FIXTURES ARTEFACTS CASE
 Exit status: 0 passed, 1 failed, 77 skipped (tmux is missing and CI is not set).
 """
@@ -22,7 +25,7 @@ import tempfile
 import time
 import unicodedata
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import check, group_running, report, wait_for  # noqa: E402
+from script_case import Failed, check, group_running, report, wait_for  # noqa: E402
 
 NEW_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "new_session.py")
 SSH_CONNECTION = "192.0.2.1 50022 192.0.2.2 22"  # client address and port, server address and port
@@ -37,7 +40,21 @@ CASES = {
     "ctrl-c": ("MacBookAir7,2\n", 0, "MacBookAir7,2", [("Latest", "red"), N, N, Y, N, Y], None, "ctrl-c", 130),
     "failure": ("", 3, "Unknown", [U] * 6, "Error code: 3", "ctrl-q", 0),
     "sigterm": ("Macmini5,2\n", 0, "Macmini5,2", [U] * 6, None, "sigterm", 143),
+    # On a terminal that is not its controlling one, Ctrl+C raises no signal: it is read as a key.
+    "ctrl-c-setsid": ("MacBookAir7,2\n", 0, "MacBookAir7,2", [("Latest", "red"), N, N, Y, N, Y], None, "ctrl-c", 130),
 }
+SETSID = {"ctrl-c-setsid"}
+
+# The window as drawn: its size in cells, borders included, centred in the
+# terminal; within it, the menu titles' columns on row 1, the model label
+# centred on row 4, and each caption and value on its row, two rows apart.
+WINDOW = (32, 20)
+MENU_TITLES = [("File", 2, "F"), ("Edit", 9, "E")]
+MODEL_ROW, FIRST_ROW, CAPTION_COLUMN, VALUE_COLUMN = 4, 6, 4, 20
+# The Edit menu as the terminal shows it: each entry with its access key and
+# the shortcut shown (none for Copy: Ctrl+C ends the run in a terminal).
+EDIT_MENU = [("Undo", "U", "Ctrl+Z"), ("Cut", "t", "Ctrl+X"), ("Copy", "C", None), ("Paste", "P", "Ctrl+V"),
+             ("Delete", "D", None), ("Select All", "A", "Ctrl+A")]
 
 
 
@@ -150,6 +167,17 @@ sleep 30
         # -f /dev/null: none of the user's tmux settings; the pane inherits this environment.
         subprocess.run(["tmux", "-L", self.socket, "-f", "/dev/null", "new-session", "-d", "-x", str(size[0]),
                         "-y", str(size[1]), "sh", os.path.join(d, "run.sh")], check=True, env=env)
+        self.pane = int(self.display("#{pane_pid}"))
+
+    def display(self, what):
+        """A tmux format of the pane (#{cursor_flag}, #{alternate_on}, ...)."""
+        return subprocess.run(["tmux", "-L", self.socket, "display", "-p", what], capture_output=True, text=True,
+                              check=True).stdout.strip()
+
+    def state(self):
+        """The program's process state as ps gives it ("T..." while stopped), or "" once it has ended."""
+        done = subprocess.run(["ps", "-o", "stat=", "-p", str(self.pid())], capture_output=True, text=True)
+        return done.stdout.strip()
 
     def resize(self, columns, rows):
         subprocess.run(["tmux", "-L", self.socket, "resize-window", "-x", str(columns), "-y", str(rows)], check=True)
@@ -186,8 +214,41 @@ sleep 30
         with open(os.path.join(self.artefacts, f"terminal-{self.case}-{name}.txt"), "w") as f:
             f.write(self.screen(escapes=True))
 
+    def started(self):
+        """Every process this case started that is still there: the pane's shell,
+        the program (which may have outlived the terminal) and what descends from
+        them, with their process groups (the probe's is its own)."""
+        table = {}
+        done = subprocess.run(["ps", "-A", "-o", "pid=", "-o", "ppid=", "-o", "pgid="], capture_output=True, text=True)
+        for line in done.stdout.splitlines():
+            fields = line.split()
+            if len(fields) == 3:
+                table[int(fields[0])] = (int(fields[1]), int(fields[2]))
+        roots = {getattr(self, "pane", None)}
+        if os.path.exists(os.path.join(self.dir, "pid")) and self.read("pid").strip():
+            roots.add(int(self.read("pid")))
+        found = {pid for pid in roots if pid in table}
+        grew = True
+        while grew:
+            more = {pid for pid, (parent, _) in table.items() if parent in found} - found
+            grew = bool(more)
+            found |= more
+        groups = {table[pid][1] for pid in found} - {os.getpgrp(), 0, 1}
+        return found, groups
+
     def close(self):
+        found, groups = self.started()
         subprocess.run(["tmux", "-L", self.socket, "kill-server"], capture_output=True)
+        for group in groups:
+            try:
+                os.killpg(group, signal.SIGKILL)
+            except OSError:
+                pass
+        for pid in found:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except OSError:
+                pass
         shutil.rmtree(self.dir, ignore_errors=True)
 
 
@@ -195,6 +256,72 @@ def same_settings(term):
     """The terminal's settings after the program are those before it (its size aside)."""
     size = re.compile(r"rows \d+; columns \d+;")
     return size.sub("", term.read("stty-before")) == size.sub("", term.read("stty-after"))
+
+
+def settled(what, check_now, timeout=5.0):
+    """Waits until check_now() passes: a screen is read again until every row
+    has its final text, and only the last reading's failure counts."""
+    def passes():
+        try:
+            check_now()
+            return True
+        except Failed:
+            return False
+    if not wait_for_quietly(passes, timeout):
+        check_now()
+    print(f"settled: {what}")
+
+
+def wait_for_quietly(probe, timeout):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        if probe():
+            return True
+        time.sleep(0.1)
+    return probe()
+
+
+def cells(line):
+    """A captured line as one entry per terminal column (a wide character's second column is "")."""
+    out = []
+    for c in line:
+        out.append(c)
+        if columns(c) == 2:
+            out.append("")
+    return out
+
+
+def check_window(term, model_shown, values, size=(100, 30)):
+    """The window exactly where and as large as it is drawn: centred, WINDOW
+    cells with its borders, its menu titles, the model label centred on its
+    row, and each caption and value in its exact cell."""
+    width, height = WINDOW
+    lines = [cells(line) + [" "] * size[0] for line in term.screen().splitlines() + [""] * size[1]]
+    top, left = (size[1] - height) // 2, (size[0] - width) // 2
+
+    def at(row, column, text):
+        return "".join(lines[top + row][left + column:left + column + columns(text)])
+
+    check(at(0, 0, "┌") == "┌" and at(0, width - 1, "┐") == "┐",
+          f"the window's top corners at row {top}, column {left}")
+    check(at(height - 1, 0, "└") == "└" and at(height - 1, width - 1, "┘") == "┘",
+          f"the window's bottom corners {height} rows down")
+    check(top + height >= size[1] or "".join(lines[top + height][left:left + width]).strip() == "",
+          "nothing drawn below the window")
+    for row in range(1, height - 1):
+        edges = at(row, 0, "│") + at(row, width - 1, "│")
+        check(edges in ("││", "├┤"), f"the window's side borders on its row {row}: {edges!r}")
+    title = " Redodiraduv "
+    check(at(0, (width - len(title)) // 2, title) == title, "the title centred in the top border")
+    for text, column, _ in MENU_TITLES:
+        check(at(1, column, text) == text, f"the menu title {text} in column {column}")
+    model_column = 1 + max(0, (width - 2 - columns(model_shown)) // 2)
+    check(at(MODEL_ROW, model_column, model_shown) == model_shown,
+          f"the model label {model_shown!r} centred on row {MODEL_ROW}: {''.join(lines[top + MODEL_ROW])!r}")
+    for i, (caption, (text, _)) in enumerate(zip(CAPTIONS, values)):
+        row = FIRST_ROW + 2 * i
+        check(at(row, CAPTION_COLUMN, caption) == caption, f"{caption} at row {row}, column {CAPTION_COLUMN}")
+        check(at(row, VALUE_COLUMN, text) == text, f"{caption}'s value {text!r} at row {row}, column {VALUE_COLUMN}")
 
 
 def check_report(term, model, values, depth="colour"):
@@ -224,11 +351,45 @@ def check_report(term, model, values, depth="colour"):
         check(caption_colour == {"black"}, f"the caption {caption} is black, not {caption_colour}")
 
 
+def underlined(term, row):
+    """The underlined characters of a row of the window, as (column in the window, character)."""
+    width, height = WINDOW
+    top, left = (30 - height) // 2, (100 - width) // 2
+    line = term.screen(escapes=True).replace("\x0ex", "\u2502").replace("\x0f", "").replace("\x0e", "")
+    found = []
+    for column, (c, _, _, under) in enumerate(parse_line(line.splitlines()[top + row], with_attributes=True)):
+        if under:
+            found.append((column - left, c))
+    return found
+
+
+def check_menu_bar(term):
+    """Each menu title's access key underlined on its own letter, and nothing else."""
+    want = [(column + text.index(key), key) for text, column, key in MENU_TITLES]
+    got = underlined(term, 1)
+    check(got == want, f"underlined on the menu bar: {got}, not {want}")
+
+
+def check_edit_menu(term):
+    """Each entry of the Edit menu: its access key underlined on its letter, and
+    a shortcut shown only where the terminal delivers it."""
+    screen = term.screen()
+    for text, key, shortcut in EDIT_MENU:
+        row = next((i for i, line in enumerate(screen.splitlines()) if re.search(rf"│ {text}\s", line)), None)
+        check(row is not None, f"the entry {text} in the Edit menu")
+        line = screen.splitlines()[row]
+        shown = re.findall(r"Ctrl\+\S", line)
+        check(shown == ([shortcut] if shortcut else []), f"{text} shows the shortcuts {shown}, not {shortcut}")
+        got = [c for _, c in underlined(term, row - (30 - WINDOW[1]) // 2)]
+        check(got == [key], f"{text}: underlined {got}, not {key!r}")
+    check("Ctrl+C" not in screen, "Ctrl+C is shown in a menu, where it ends the run")
+
+
 def run_case(program, fixtures, artefacts, case):
     output, status, model, values, failure, way_out, want_status = CASES[case]
     term = Terminal(artefacts, case)
     try:
-        term.start(program, fixtures, output, status)
+        term.start(program, fixtures, output, status, setsid=case in SETSID)
         wait_for("the notice", lambda: term.words_shown(NOTICE))
         check(term.words_shown("Redodiraduv"), "the window's title")
         term.keep("notice")
@@ -238,14 +399,26 @@ def run_case(program, fixtures, artefacts, case):
             term.keys("Space")
             wait_for("the message to go", lambda: not term.words_shown(failure))
         wait_for("the report", lambda: not term.words_shown(NOTICE) and model in term.screen())
-        check_report(term, model, values)
+        settled("the report", lambda: (check_report(term, model, values), check_window(term, model, values)))
         term.keep("report")
         if way_out == "menu":
             term.keys("F10")
             wait_for("the File menu", lambda: "Ctrl+Q" in term.screen())
+            settled("access keys underlined on their letters", lambda: check_menu_bar(term))
+            term.keys("Right")
+            wait_for("the Edit menu", lambda: "Select All" in term.screen())
+            settled("the Edit menu", lambda: check_edit_menu(term))
             term.keep("menu")
+            term.keys("Left")
+            wait_for("the File menu again", lambda: "Select All" not in term.screen() and "Ctrl+Q" in term.screen())
             term.keys("Enter")
         elif way_out == "ctrl-q":
+            # Ctrl+Z and Ctrl+\\ are keys for the program: they neither suspend it nor quit.
+            term.keys("C-z")
+            term.keys("C-\\")
+            time.sleep(0.5)
+            check(not term.state().startswith("T"), f"Ctrl+Z stopped the program (state {term.state()!r})")
+            check(term.state() != "", "Ctrl+Z or Ctrl+\\ ended the program")
             term.keys("C-q")
         elif way_out == "ctrl-c":
             term.keys("C-c")
@@ -285,11 +458,13 @@ def tostop_case(program, fixtures, artefacts, case):
 
 def ctrl_c_probe_case(program, fixtures, artefacts, case):
     """Ctrl+C while the probe hangs: the run ends at once with 130, nothing of the
-    probe is left, and the terminal is as it was."""
+    probe is left, and the terminal is as it was; also where the terminal is not
+    the program's controlling one, and so raises no SIGINT."""
     term = Terminal(artefacts, case)
     group_file = os.path.join(term.dir, "group")
     try:
-        term.start(program, fixtures, "MacPro1,1\\n", 0, {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file})
+        term.start(program, fixtures, "MacPro1,1\\n", 0, {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file},
+                   setsid=case.endswith("-setsid"))
         wait_for("the notice", lambda: term.words_shown(NOTICE))
         term.keys("Enter")
         wait_for("the probe to start", lambda: os.path.exists(group_file))
@@ -328,9 +503,12 @@ def colours_case(program, fixtures, artefacts, case):
     try:
         term.start(program, fixtures, model + "\\n", 0, term=term_type)
         to_report(term, model)
-        check_report(term, model, values, depth="none" if kind is None else "colour")
-        kinds = {fg[0] for line in term.screen(escapes=True).splitlines() for c, fg in parse_line(line) if fg}
-        check(kinds == ({kind} if kind else set()), f"{term_type}: colour codes of kinds {kinds}")
+
+        def colours_right():
+            check_report(term, model, values, depth="none" if kind is None else "colour")
+            kinds = {fg[0] for line in term.screen(escapes=True).splitlines() for c, fg in parse_line(line) if fg}
+            check(kinds == ({kind} if kind else set()), f"{term_type}: colour codes of kinds {kinds}")
+        settled("every row in its final colours", colours_right)
         term.keep("report")
         quit_with_ctrl_q(term)
     finally:
@@ -365,8 +543,8 @@ def typeahead_case(program, fixtures, artefacts, case):
         wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
         time.sleep(0.5)
         check(term.words_shown("Error code: 3"), "the error box went away by itself")
-        term.keys("Enter")
-        wait_for("the message to go", lambda: not term.words_shown("Error code: 3"))
+        term.keys("Escape")  # as Return and Space do
+        wait_for("Escape to dismiss the message", lambda: not term.words_shown("Error code: 3"))
         quit_with_ctrl_q(term)
     finally:
         term.close()
@@ -384,7 +562,9 @@ def killed_case(program, fixtures, artefacts, case):
     complaint = "sysctl: cannot stat /proc/sys/hw/model"
     term = Terminal(artefacts, case)
     try:
-        term.start(program, fixtures, complaint + "\\n", 0, {"FAKE_SYSCTL_MODE": "stderr-only"})
+        tmpdir = os.path.join(term.dir, "tmp")
+        os.mkdir(tmpdir)
+        term.start(program, fixtures, complaint + "\\n", 0, {"FAKE_SYSCTL_MODE": "stderr-only", "TMPDIR": tmpdir})
         wait_for("the notice", lambda: term.words_shown(NOTICE))
         term.keys("Enter")
         # The probe has run once the model label no longer reads "Unknown".
@@ -395,6 +575,9 @@ def killed_case(program, fixtures, artefacts, case):
         check(got == want, f"{sig.name}: exit status {want}, not {got}")
         check(same_settings(term), "the terminal settings are restored")
         check(complaint in term.read("stderr"), f"standard error lost the complaint: {term.read('stderr')!r}")
+        check(term.display("#{cursor_flag}") == "1", "the cursor is left hidden")
+        check(term.display("#{alternate_on}") == "0", "the alternate screen is left on")
+        check(os.listdir(tmpdir) == [], f"the file that held standard error is left: {os.listdir(tmpdir)}")
     finally:
         term.close()
 
@@ -468,32 +651,83 @@ def access_key_case(program, fixtures, artefacts, case):
         term.close()
 
 
-def stderr_lost_case(program, fixtures, artefacts, case):
-    """Where standard error cannot be held, it is kept off the drawing and the
-    user is told afterwards that messages were lost."""
-    complaint = "sysctl: cannot stat /proc/sys/hw/model"
+TMPDIRS = {"tmpdir-missing": "/nonexistent/folder", "tmpdir-unwritable": "/proc"}
+
+
+def tmpdir_case(program, fixtures, artefacts, case):
+    """TMPDIR names a folder that is missing or cannot be written: standard
+    error is held in the system's temporary folder instead, kept off the
+    drawing, and written out whole afterwards; nothing is said to be lost.
+    The complaint is longer than a pipe holds (the run passes on its first
+    64 KiB), so only a file holds all that is passed on."""
+    head = "sysctl: cannot stat /proc/sys/hw/model "
+    complaint = head + "x" * 70000
     term = Terminal(artefacts, case)
     try:
         term.start(program, fixtures, complaint + "\\n", 0, {"FAKE_SYSCTL_MODE": "stderr-only",
-                                                               "TMPDIR": "/nonexistent/folder"})
+                                                               "TMPDIR": TMPDIRS[case]})
         wait_for("the notice", lambda: term.words_shown(NOTICE))
         term.keys("Enter")
         wait_for("the report", lambda: not term.words_shown(NOTICE) and term.screen().count("Unknown") == 6)
-        check(complaint not in term.screen(), "the complaint was written over the drawing")
+        check(head not in term.screen(), "the complaint was written over the drawing")
         quit_with_ctrl_q(term)
-        check("were lost" in term.read("stderr"), f"standard error says {term.read('stderr')!r}")
+        error = term.read("stderr")
+        check(error.startswith(head + "x" * 60000), f"standard error lost the complaint: {error[:100]!r}")
+        check("lost" not in error, f"standard error says something was lost: {error[-200:]!r}")
     finally:
         term.close()
 
 
-CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "gone": gone_case,
+# Exported sizes that must not fix the drawn one, and the terminal sizes tried
+# after, each short one from a window drawn whole: exactly the window's, one
+# column short, one row short.
+EXPORTED = {"size-exported-small": ("40", "10"), "size-exported-large": ("300", "100")}
+STEPS = [(WINDOW, True), ((WINDOW[0] - 1, WINDOW[1]), False), (WINDOW, True), ((WINDOW[0], WINDOW[1] - 1), False),
+         ((100, 30), True)]
+
+
+def size_case(program, fixtures, artefacts, case):
+    """The drawn size is the terminal's own and follows it, whatever COLUMNS and
+    LINES say: in a terminal exactly the window's size the window shows whole,
+    one column or one row less shows the too-small notice with the size needed.
+    With no locale set at all, the text is still UTF-8: a line end in the
+    model shows as "↵" and a label too long for its room ends in "…"."""
+    columns_set, lines_set = EXPORTED[case]
+    model = "MacBookPro11,1"
+    shown = model + "\u21b5and a tail too\u2026"  # what the label has room for
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, model + "\\nand a tail too long for the label\\n", 0,
+                   {"COLUMNS": columns_set, "LINES": lines_set, "LANG": "", "LC_ALL": "", "LC_CTYPE": ""})
+        to_report(term, model)
+        settled("the window at 100 x 30", lambda: check_window(term, shown, [U] * 6))
+        for (width, height), fits in STEPS:
+            term.resize(width, height)
+            if fits:
+                settled(f"the window at {width} x {height}",
+                        lambda: check_window(term, shown, [U] * 6, size=(width, height)))
+            else:
+                need = f"make it at least {WINDOW[0]} x {WINDOW[1]}"
+                wait_for(f"the notice at {width} x {height}", lambda: term.words_shown(need))
+                check("Redodiraduv" not in term.screen(), f"a cut window is drawn at {width} x {height}")
+        quit_with_ctrl_q(term)
+    finally:
+        term.close()
+
+
+CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
+                "gone": gone_case,
                 "typeahead": typeahead_case, "dumb": dumb_case, "small": small_case, "wide": wide_case,
-                "access-key": access_key_case, "stderr-lost": stderr_lost_case}
+                "access-key": access_key_case}
 CASE_RUNNERS.update({name: colours_case for name in DEPTHS})
 CASE_RUNNERS.update({name: killed_case for name in KILLED})
+CASE_RUNNERS.update({name: tmpdir_case for name in TMPDIRS})
+CASE_RUNNERS.update({name: size_case for name in EXPORTED})
 
 
 def main():
+    # Ended from outside (CTest's timeout): the case's own clean-up still runs.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     program, fixtures, artefacts, case = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
     missing = [] if shutil.which("tmux") else ["tmux"]

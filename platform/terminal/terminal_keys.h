@@ -1,0 +1,34 @@
+#pragma once
+// What the keys a terminal delivers mean: which Ctrl+letter reaches the
+// program as a Command shortcut and how such a shortcut is written in a menu,
+// and which keys dismiss a message. The terminal keeps some Ctrl+letters for
+// itself (Ctrl+C ends the run; Ctrl+H, Ctrl+I, Ctrl+J and Ctrl+M arrive as
+// Backspace, Tab and Return): a shortcut on one of those is neither shown nor
+// served. Knows nothing of curses.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::terminal {
+
+// The byte Ctrl+C sends where the terminal does not turn it into SIGINT.
+inline constexpr int kKeyCtrlC = 3;
+inline constexpr int kKeyEscape = 27;
+
+// The Ctrl+letters the terminal keeps for itself, in upper case.
+inline constexpr std::string_view kReservedControlLetters = "CHIJM";
+
+// The Command shortcut ("Cmd+Q") a key read from the terminal stands for, or
+// nothing: only an unreserved Ctrl+letter stands for one.
+std::optional<std::string> ShortcutOfKey(int key);
+
+// How a menu entry's shortcut is written ("Ctrl+Q" for "Cmd+Q"), or nothing
+// where the terminal cannot deliver it.
+std::optional<std::string> ShownShortcut(std::string_view shortcut);
+
+// Return, Space and Escape dismiss a message box, as its OK button would.
+// `enter_key` is what the terminal library names its Enter key.
+bool IsDismissKey(int key, int enter_key);
+
+}  // namespace platform::terminal
