@@ -34,55 +34,55 @@ int Compare(std::string_view left, std::string_view right) { return left.compare
 
 namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+}  // namespace
 
-// Length of the well-formed UTF-8 sequence at the start of s, or 0 where it is
-// not one. Follows the table of well-formed byte sequences in the Unicode
-// standard, so a bad sequence is replaced by its maximal valid prefix's length
-// of one U+FFFD and scanning resumes at the first byte that cannot continue it.
-std::size_t ValidPrefix(std::string_view s, std::size_t& consumed) {
+Utf8Char DecodeUtf8(std::string_view s) {
+  // Follows the table of well-formed byte sequences in the Unicode standard:
+  // an ill-formed sequence is its maximal valid prefix (at least one byte),
+  // and decoding resumes at the first byte that cannot continue it.
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-  unsigned char b0 = byte(0);
-  consumed = 1;
-  if (b0 < 0x80) return b0 == 0 ? 0 : 1;
+  const unsigned char b0 = byte(0);
+  if (b0 < 0x80) return {b0, 1, true};
   std::size_t need;
+  char32_t point;
   unsigned char lo = 0x80, hi = 0xBF;
   if (b0 >= 0xC2 && b0 <= 0xDF) {
     need = 1;
+    point = b0 & 0x1F;
   } else if (b0 >= 0xE0 && b0 <= 0xEF) {
     need = 2;
+    point = b0 & 0x0F;
     if (b0 == 0xE0) lo = 0xA0;
     if (b0 == 0xED) hi = 0x9F;
   } else if (b0 >= 0xF0 && b0 <= 0xF4) {
     need = 3;
+    point = b0 & 0x07;
     if (b0 == 0xF0) lo = 0x90;
     if (b0 == 0xF4) hi = 0x8F;
   } else {
-    return 0;
+    return {kReplacementCharacter, 1, false};
   }
   for (std::size_t i = 1; i <= need; ++i) {
-    if (i >= s.size()) return 0;
-    unsigned char b = byte(i);
-    if (b < lo || b > hi) return 0;
+    if (i >= s.size()) return {kReplacementCharacter, i, false};
+    const unsigned char b = byte(i);
+    if (b < lo || b > hi) return {kReplacementCharacter, i, false};
     lo = 0x80, hi = 0xBF;
-    consumed = i + 1;
+    point = (point << 6) | (b & 0x3F);
   }
-  return need + 1;
+  return {point, need + 1, true};
 }
-}  // namespace
 
 std::string ForDisplay(std::string_view text) {
   std::string shown;
   shown.reserve(text.size());
   while (!text.empty()) {
-    std::size_t consumed = 0;
-    std::size_t valid = ValidPrefix(text, consumed);
-    if (valid) {
-      shown.append(text.substr(0, valid));
-      text.remove_prefix(valid);
+    const Utf8Char c = DecodeUtf8(text);
+    if (c.valid && c.point != 0) {
+      shown.append(text.substr(0, c.length));
     } else {
       shown.append(kReplacement);
-      text.remove_prefix(consumed);
     }
+    text.remove_prefix(c.length);
   }
   return shown;
 }

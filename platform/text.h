@@ -2,6 +2,7 @@
 // String operations. Strings are UTF-8 in std::string; none of these look at
 // the locale.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,19 @@ int Compare(std::string_view left, std::string_view right);
 // Equal when the bytes are, but for the letter case of ASCII letters A to Z
 // (layout-record keys and shortcuts are matched so); other bytes must be equal.
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
+
+// One character of UTF-8 text, as the one decoder every text walk uses reads
+// it: a well-formed sequence gives its code point and length; an ill-formed
+// one gives U+FFFD, not valid, and the length of its maximal valid prefix (at
+// least one byte), where decoding resumes. NUL is a valid character here.
+inline constexpr char32_t kReplacementCharacter = 0xFFFD;
+struct Utf8Char {
+  char32_t point;
+  std::size_t length;
+  bool valid;
+};
+// The first character of `text`, which must not be empty.
+Utf8Char DecodeUtf8(std::string_view text);
 
 // The text as a screen can show it: each invalid UTF-8 sequence (a stray
 // continuation byte, a truncated, overlong or surrogate sequence, a code point

@@ -34,6 +34,7 @@
 #include "platform/menu_item.h"
 #include "platform/screen.h"
 #include "platform/terminal/menu_model.h"
+#include "platform/text.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/terminal/terminal_session.h"
@@ -89,6 +90,26 @@ TEST_F(TextLayout, ClipNeverSplitsACharacterNorGoesPastItsColumns) {
     EXPECT_EQ(terminal::Clip(text, columns), clipped) << text << " in " << columns;
     EXPECT_LE(terminal::Columns(terminal::Clip(text, columns)), columns);
   }
+}
+
+// The layout reads text with the platform's one decoder: an ill-formed
+// sequence counts and draws as the U+FFFD the repair for display makes of it.
+TEST_F(TextLayout, IllFormedTextIsLaidOutAsItsRepair) {
+  const std::string cases[] = {
+      "\xFF" "abc",           "\xE0\x80\x80x", "Mac\xC3",         "\xED\xA0\x80ok", "\xF4\x90\x80\x80",
+      "\xE2\x82" "\xE2\x82\xAC", "\x80\x80\x80",  "ab\xF0\x9F\x98", "\xC0\xAF",         "\xF0\x9F\x98\x80\xFE",
+  };
+  for (const std::string& bad : cases) {
+    const std::string repaired = platform::ForDisplay(bad);
+    EXPECT_EQ(terminal::Clip(bad, 1000), repaired) << testing::PrintToString(bad);
+    EXPECT_EQ(terminal::Columns(bad), terminal::Columns(repaired)) << testing::PrintToString(bad);
+    EXPECT_EQ(terminal::Glyphs(bad).size(), terminal::Glyphs(repaired).size()) << testing::PrintToString(bad);
+    std::string wrapped;
+    for (const std::string& line : terminal::Wrap(bad, 1000)) wrapped += line;
+    EXPECT_EQ(wrapped, repaired) << testing::PrintToString(bad);
+  }
+  EXPECT_EQ(terminal::Columns("\xFF" "abc"), 4);
+  EXPECT_EQ(terminal::Clip("\xE0\x80\x80x", 10), "\uFFFD\uFFFD\uFFFDx");
 }
 
 TEST_F(TextLayout, EllipsisOnlyWhereTheTextDoesNotFit) {

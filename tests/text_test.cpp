@@ -48,6 +48,37 @@ TEST(Compare, ZeroOnlyForEqualBytesAndLetterCaseCounts) {
   EXPECT_GT(platform::Compare("B", "A"), 0);
 }
 
+TEST(DecodeUtf8, ReadsOneCharacterOrTheMaximalPartOfABadOne) {
+  struct Case {
+    std::string text;
+    char32_t point;
+    std::size_t length;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"A", U'A', 1, true},
+      {"\0x"s, 0, 1, true},
+      {"\xC3\xA9", 0xE9, 2, true},
+      {"\xE2\x86\xB5", 0x21B5, 3, true},
+      {"\xF0\x9F\x98\x80", 0x1F600, 4, true},
+      {"\xF4\x8F\xBF\xBF", 0x10FFFF, 4, true},
+      {"\x80", 0xFFFD, 1, false},            // a stray continuation byte
+      {"\xC0\xAF", 0xFFFD, 1, false},        // an overlong lead
+      {"\xE0\x80\x80", 0xFFFD, 1, false},   // overlong: E0 needs A0..BF next
+      {"\xED\xA0\x80", 0xFFFD, 1, false},   // a surrogate
+      {"\xF4\x90\x80\x80", 0xFFFD, 1, false},  // above U+10FFFF
+      {"\xE2\x82", 0xFFFD, 2, false},        // cut short: its whole valid prefix
+      {"\xF0\x9F\x98x", 0xFFFD, 3, false},  // broken before its last byte
+      {"\xFF", 0xFFFD, 1, false},
+  };
+  for (const Case& c : cases) {
+    const platform::Utf8Char got = platform::DecodeUtf8(c.text);
+    EXPECT_EQ(got.point, c.point) << testing::PrintToString(c.text);
+    EXPECT_EQ(got.length, c.length) << testing::PrintToString(c.text);
+    EXPECT_EQ(got.valid, c.valid) << testing::PrintToString(c.text);
+  }
+}
+
 TEST(ForDisplay, ReplacesEachInvalidSequenceAndKeepsTheRest) {
   const std::string r = "\xEF\xBF\xBD";
   const std::pair<std::string, std::string> cases[] = {

@@ -4,22 +4,21 @@
 
 #include <cwchar>
 
+#include "platform/text.h"
+
 namespace platform::terminal {
 
 namespace {
 
-// The code point of the valid UTF-8 sequence at `text[at]`, and its length.
-char32_t Decode(std::string_view text, std::size_t at, std::size_t& length) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[at + i]); };
-  const unsigned char lead = byte(0);
-  length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-  if (at + length > text.size()) {
-    length = 1;
-    return 0xFFFD;
-  }
-  char32_t point = length == 1 ? lead : length == 2 ? lead & 0x1F : length == 3 ? lead & 0x0F : lead & 0x07;
-  for (std::size_t i = 1; i < length; ++i) point = (point << 6) | (byte(i) & 0x3F);
-  return point;
+constexpr std::string_view kReplacement = "\uFFFD";
+
+// The bytes a character is drawn as: a control character as a blank, an
+// ill-formed sequence as U+FFFD (what the repair for display makes of it),
+// any other character as itself.
+std::string Drawn(std::string_view text, const Utf8Char& c) {
+  if (!c.valid) return std::string(kReplacement);
+  if (c.point < 0x20 || c.point == 0x7F) return " ";
+  return std::string(text.substr(0, c.length));
 }
 
 int Width(char32_t point) {
@@ -33,11 +32,9 @@ int Width(char32_t point) {
 std::vector<Glyph> Glyphs(std::string_view text) {
   std::vector<Glyph> glyphs;
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t length;
-    const char32_t point = Decode(text, at, length);
-    const bool control = point < 0x20 || point == 0x7F;
-    glyphs.push_back({control ? std::string(" ") : std::string(text.substr(at, length)), Width(point)});
-    at += length;
+    const Utf8Char c = DecodeUtf8(text.substr(at));
+    glyphs.push_back({Drawn(text.substr(at), c), Width(c.point)});
+    at += c.length;
   }
   return glyphs;
 }
@@ -110,19 +107,17 @@ std::vector<std::string> Wrap(std::string_view text, int columns) {
     word_width = 0;
   };
   for (std::size_t at = 0; at < text.size();) {
-    std::size_t length;
-    const char32_t point = Decode(text, at, length);
-    if (point == '\n') {
+    const Utf8Char c = DecodeUtf8(text.substr(at));
+    if (c.valid && c.point == '\n') {
       place_word();
       end_line();
-    } else if (point == ' ') {
+    } else if (c.valid && c.point == ' ') {
       place_word();
     } else {
-      const std::string bytes = point < 0x20 || point == 0x7F ? " " : std::string(text.substr(at, length));
-      word += bytes;
-      word_width += Width(point);
+      word += Drawn(text.substr(at), c);
+      word_width += Width(c.point);
     }
-    at += length;
+    at += c.length;
   }
   place_word();
   if (!line.empty() || lines.empty()) end_line();

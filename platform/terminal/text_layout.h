@@ -4,7 +4,9 @@
 // clipping to a number of columns without ever splitting a character, and
 // word wrap, and where a menu text's access key stands. Control characters
 // take one column and are drawn as blanks.
-// Knows nothing of curses; the text is valid UTF-8 (repaired for display).
+// Knows nothing of curses. The text is read with the platform's one UTF-8
+// decoder: an ill-formed sequence counts, and is drawn, as the U+FFFD that
+// the repair for display makes of it.
 
 #include <string>
 #include <string_view>
