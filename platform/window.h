@@ -59,6 +59,14 @@ class Window : public Object {
   const std::vector<std::pair<std::string, Ref<Control>>>& Controls() const { return controls_; }
   bool IsShown() const { return shown_; }
 
+  // Adds `control` to the window under `name`; a window that is already shown
+  // finds it by name, but its screen draws the controls it had when shown.
+  void AddControl(std::string_view name, Ref<Control> control);
+  // Takes the control added under `name` off the window and returns it (none
+  // if there is none): lookups by name no longer find it. A shown window keeps
+  // the object until the window itself goes, as its screen may still refer to it.
+  Ref<Control> RemoveControl(std::string_view name);
+
  protected:
   // Construction events, in this order; then Event_Open once the window is shown.
   virtual void Layout() {}
@@ -70,7 +78,6 @@ class Window : public Object {
   Ref<T> New() {
     return Create<T>();
   }
-  void AddControl(std::string_view name, Ref<Control> control);
   // The control added under `name`, or none.
   Ref<Control> ControlByName(std::string_view name) const;
 
@@ -79,6 +86,7 @@ class Window : public Object {
   WindowProperties props_;
   Ref<platform::MenuBar> menu_bar_;
   std::vector<std::pair<std::string, Ref<Control>>> controls_;
+  std::vector<Ref<Control>> removed_while_shown_;
   bool shown_ = false;
 };
 
