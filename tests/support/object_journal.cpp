@@ -14,8 +14,13 @@
 
 namespace testing_support {
 
+void PrintTo(ObjectEvent::Kind kind, std::ostream* os) {
+  *os << (kind == ObjectEvent::Kind::Created ? "created" : "released");
+}
+
 void PrintTo(const ObjectEvent& event, std::ostream* os) {
-  *os << (event.kind == ObjectEvent::Kind::Created ? "created " : "released ") << event.class_name << " after "
+  PrintTo(event.kind, os);
+  *os << " " << event.class_name << " after "
       << event.screen_lines << " screen lines" << (event.application_registered ? ", application registered" : "");
 }
 

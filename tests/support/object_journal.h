@@ -27,6 +27,7 @@ struct ObjectEvent {
 
   friend bool operator==(const ObjectEvent&, const ObjectEvent&) = default;
 };
+void PrintTo(ObjectEvent::Kind kind, std::ostream* os);
 void PrintTo(const ObjectEvent& event, std::ostream* os);
 
 // The platform's own classes, as the class set-up pass names them.
