@@ -59,12 +59,13 @@ class Window : public Object {
   const std::vector<std::pair<std::string, Ref<Control>>>& Controls() const { return controls_; }
   bool IsShown() const { return shown_; }
 
-  // Adds `control` to the window under `name`; a window that is already shown
-  // finds it by name, but its screen draws the controls it had when shown.
+  // Adds `control` to the window under `name`. Lookups find a control added
+  // once the window is shown, but a screen may draw only the controls the
+  // window had when it was shown.
   void AddControl(std::string_view name, Ref<Control> control);
   // Takes the control added under `name` off the window and returns it (none
   // if there is none): lookups by name no longer find it. A shown window keeps
-  // the object until the window itself goes, as its screen may still refer to it.
+  // the object until the window itself goes, as a screen may still show it.
   Ref<Control> RemoveControl(std::string_view name);
 
  protected:
