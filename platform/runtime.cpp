@@ -1,6 +1,6 @@
 // The run state and event routing: one run's screen, application object,
-// open windows and exit status, and what the screen reports while the event
-// loop runs.
+// open windows, shell limits and exit status, and what the screen reports
+// while the event loop runs.
 
 #include "platform/runtime.h"
 
