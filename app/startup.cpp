@@ -74,8 +74,8 @@ void Finalise() { FinaliseMainMenuBar(); }
 }  // namespace
 
 int RunProcess(std::shared_ptr<platform::Screen> screen, const platform::BundleInfo& bundle, int, char**,
-               char**) {
-  platform::RuntimeInit(std::move(screen), bundle);
+               char**, platform::RuntimeOptions options) {
+  platform::RuntimeInit(std::move(screen), bundle, std::move(options));
   SetUpClasses();
   Main();
   Finalise();

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/application.h"
+#include "platform/runtime.h"
 
 namespace platform {
 class Screen;
@@ -15,9 +16,10 @@ namespace startup {
 // The whole process, as main runs it: run-time initialisation, class set-up,
 // Main (start-up under one failure trap, then the event loop), finalisation,
 // run-time exit, whose status it returns. Arguments and environment are
-// ignored. A test calls it to run the whole program in-process.
+// ignored. The run time starts with `options` (main keeps the defaults). A
+// test calls it to run the whole program in-process.
 int RunProcess(std::shared_ptr<platform::Screen> screen, const platform::BundleInfo& bundle, int argc,
-               char** argv, char** envp);
+               char** argv, char** envp, platform::RuntimeOptions options = {});
 
 }  // namespace startup
 

@@ -1,45 +1,55 @@
-// The object model's run-time half: the class registry, the checks behind
-// Create and Cast, and what an object's creation and release tell the hooks.
+// The object model's run-time half: the class registry with the run's
+// creation functions, and the checks behind Create and Cast.
 
 #include "platform/object.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/run_hooks.h"
-
 namespace platform {
 
 namespace {
 
-std::vector<std::string_view>& Classes() {
-  static std::vector<std::string_view> classes;
-  return classes;
-}
+struct ClassRegistry {
+  std::vector<std::string_view> classes;
+  CreationFunctions creation;
+};
 
+ClassRegistry& Registry() {
+  static ClassRegistry registry;
+  return registry;
+}
 
 }  // namespace
 
-void SetUpClass(const ClassInfo& info) { Classes().push_back(info.name); }
+void SetUpClass(const ClassInfo& info) { Registry().classes.push_back(info.name); }
 
-void ForgetClasses() { Classes().clear(); }
+void UseCreationFunctions(CreationFunctions functions) { Registry().creation = std::move(functions); }
 
-Object::~Object() {
-  if (class_) TellRunHooks("release", class_->name);
+void ForgetClasses() {
+  ClassRegistry& registry = Registry();
+  registry.classes.clear();
+  registry.creation.clear();
 }
+
+Object::~Object() = default;
 
 namespace object_model {
 
-bool MayCreate(const ClassInfo& info) {
-  const auto& classes = Classes();
-  if (std::find(classes.begin(), classes.end(), info.name) == classes.end()) {
+std::shared_ptr<Object> Make(const ClassInfo& info, const Construction& construct) {
+  const ClassRegistry& registry = Registry();
+  if (std::find(registry.classes.begin(), registry.classes.end(), info.name) == registry.classes.end()) {
     throw Failure("the class " + std::string(info.name) + " was used before it was set up");
   }
-  RunHooks* hooks = InstalledRunHooks();
-  return !(hooks && hooks->RefusesCreation(info.name));
+  const Construction as_class = [&] {
+    std::shared_ptr<Object> object = construct();
+    object->class_ = &info;
+    return object;
+  };
+  auto function = registry.creation.find(info.name);
+  if (function == registry.creation.end() || !function->second) return as_class();
+  return function->second(info, as_class);
 }
-
-void Created(const Object& object) { TellRunHooks("create", object.ClassName()); }
 
 [[noreturn]] void ThrowCastFailure(std::string_view from, std::string_view to) {
   std::string source = from.empty() ? std::string("an object") : "a " + std::string(from);

@@ -3,9 +3,11 @@
 // made by Create<T>() and is shared through Ref<T>, a std::shared_ptr whose
 // member access raises NilObjectException on a missing object instead of
 // dereferencing null. Cast<T>() is the type-tested conversion. The class
-// registry says which classes a run has set up; creating an object of a
-// class that was not set up is a Failure.
+// registry says which classes a run has set up and how it makes their
+// objects; creating an object of a class that was not set up is a Failure.
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -24,6 +26,23 @@ struct ClassInfo {
   std::string_view name;
 };
 
+class Object;
+
+// Makes one object of a class the class's own way: a new object, constructed.
+using Construction = std::function<std::shared_ptr<Object>()>;
+// A class's creation function: makes an object of the class, by `construct`
+// or otherwise, or yields no object.
+using CreationFunction = std::function<std::shared_ptr<Object>(const ClassInfo& info, const Construction& construct)>;
+// Creation functions by class name.
+using CreationFunctions = std::map<std::string, CreationFunction, std::less<>>;
+
+namespace object_model {
+// An object of the class `info`, made by its creation function where the run
+// has one, else by `construct`; either way an object made by `construct` is
+// of the class `info`. Raises a Failure for a class that was not set up.
+std::shared_ptr<Object> Make(const ClassInfo& info, const Construction& construct);
+}  // namespace object_model
+
 class Object {
  public:
   Object() = default;
@@ -35,8 +54,7 @@ class Object {
   std::string_view ClassName() const { return class_ ? class_->name : std::string_view{}; }
 
  private:
-  template <class T>
-  friend Ref<T> Create();
+  friend std::shared_ptr<Object> object_model::Make(const ClassInfo& info, const Construction& construct);
   const ClassInfo* class_ = nullptr;
 };
 
@@ -72,25 +90,27 @@ class Ref {
 };
 
 // The class registry: the class set-up pass adds each class once per run;
-// forgetting the classes ends a run's set-up.
+// the run's creation functions, given before or after, make the objects of
+// the classes they name; forgetting the classes ends a run's set-up and
+// drops its creation functions.
 void SetUpClass(const ClassInfo& info);
+void UseCreationFunctions(CreationFunctions functions);
 void ForgetClasses();
 
 namespace object_model {
-// Raises a Failure for a class that was not set up; false where the run
-// refuses to create objects of the class (creation then yields no object).
-bool MayCreate(const ClassInfo& info);
-void Created(const Object& object);
 [[noreturn]] void ThrowCastFailure(std::string_view from, std::string_view to);
 }  // namespace object_model
 
-// Object creation: a new T, constructed, or no object where creation is refused.
+// Object creation: a new T, constructed, or whatever the class's creation
+// function yields instead: no object, or an object of another class, which
+// raises IllegalCastException as Cast would.
 template <class T>
 Ref<T> Create() {
-  if (!object_model::MayCreate(T::kClassInfo)) return nullptr;
-  auto object = std::make_shared<T>();
-  object->class_ = &T::kClassInfo;
-  object_model::Created(*object);
+  std::shared_ptr<Object> made =
+      object_model::Make(T::kClassInfo, [] { return std::shared_ptr<Object>(std::make_shared<T>()); });
+  if (!made) return nullptr;
+  std::shared_ptr<T> object = std::dynamic_pointer_cast<T>(made);
+  if (!object) object_model::ThrowCastFailure(made->ClassName(), T::kClassInfo.name);
   return object;
 }
 

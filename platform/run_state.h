@@ -1,7 +1,7 @@
 #pragma once
 // What the platform's own units need of the current run: its screen, its
-// open windows, the shell runner's binding, and the ways to raise an event
-// and to end the run. Program code uses runtime.h instead.
+// open windows, the shell runner's binding and limits, and the ways to raise
+// an event and to end the run. Program code uses runtime.h instead.
 
 #include <functional>
 
@@ -11,6 +11,7 @@ namespace platform {
 
 class Screen;
 class Window;
+struct CommandLimits;
 
 namespace run_state {
 
@@ -26,6 +27,8 @@ void Quit();
 void EndRun(int exit_status);
 void BindShellRunner();
 bool ShellRunnerBound();
+// The limits the run's shell-runner objects start with.
+const CommandLimits& ShellLimits();
 
 }  // namespace run_state
 

@@ -1,6 +1,6 @@
 // The run state and event routing: one run's screen, application object,
-// open windows and exit status, and what the screen reports while the event
-// loop runs.
+// open windows, shell limits and exit status, and what the screen reports
+// while the event loop runs.
 
 #include "platform/runtime.h"
 
@@ -9,7 +9,6 @@
 
 #include "platform/label.h"
 #include "platform/menu_item.h"
-#include "platform/run_hooks.h"
 #include "platform/run_state.h"
 #include "platform/screen.h"
 #include "platform/shell.h"
@@ -31,6 +30,7 @@ struct RunState {
   TerminationWatch termination;
   std::shared_ptr<Screen> screen;
   BundleInfo bundle;
+  CommandLimits shell_limits;
   CallRoutine call = nullptr;
   Ref<Application> application;
   std::vector<Ref<Window>> windows;
@@ -72,11 +72,13 @@ void EventRouter::Interrupted(int exit_status) { run_state::EndRun(exit_status);
 
 }  // namespace
 
-void RuntimeInit(std::shared_ptr<Screen> screen, const BundleInfo& bundle) {
+void RuntimeInit(std::shared_ptr<Screen> screen, const BundleInfo& bundle, RuntimeOptions options) {
   auto state = std::make_unique<RunState>();
   state->screen = std::move(screen);
   state->bundle = bundle;
+  state->shell_limits = options.shell_limits;
   ForgetClasses();
+  UseCreationFunctions(std::move(options.creation_functions));
   Live() = std::move(state);
 }
 
@@ -96,7 +98,6 @@ void SetHighResolutionSupport(bool on) { State().screen->SetHighResolution(on); 
 
 void RegisterApplication(Ref<Application> application) {
   if (!application) throw NilObjectException("no application object to register");
-  TellRunHooks("register", application->ClassName());
   State().application = std::move(application);
 }
 
@@ -143,7 +144,6 @@ Screen& CurrentScreen() { return *State().screen; }
 
 void AddOpenWindow(const Ref<Window>& window) {
   State().windows.push_back(window);
-  TellRunHooks("open", window->ClassName());
 }
 
 void RaiseEvent(const std::function<void()>& handler) {
@@ -167,6 +167,7 @@ void EndRun(int exit_status) {
 
 void BindShellRunner() { State().shell_bound = true; }
 bool ShellRunnerBound() { return State().shell_bound; }
+const CommandLimits& ShellLimits() { return State().shell_limits; }
 
 }  // namespace run_state
 

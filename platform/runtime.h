@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "platform/application.h"
+#include "platform/command.h"
 #include "platform/object.h"
 #include "platform/window.h"
 
@@ -17,9 +18,20 @@ namespace platform {
 
 class Screen;
 
+// How a run is set up beyond its screen and version information; by default,
+// as the program ships.
+struct RuntimeOptions {
+  // The limits every shell-runner object starts with.
+  CommandLimits shell_limits;
+  // How the run makes the objects of the classes named here (see object.h);
+  // every other class's objects are constructed plainly.
+  CreationFunctions creation_functions;
+};
+
 // Run-time initialisation, first of all: the run shows everything on
-// `screen` and carries the application's version information `bundle`.
-void RuntimeInit(std::shared_ptr<Screen> screen, const BundleInfo& bundle);
+// `screen`, carries the application's version information `bundle` and is
+// set up as `options` say.
+void RuntimeInit(std::shared_ptr<Screen> screen, const BundleInfo& bundle, RuntimeOptions options = {});
 // The class set-up pass for the platform's own classes; the program then
 // sets up each of its own with SetUpClass.
 void SetUpFrameworkClasses();

@@ -1,4 +1,4 @@
-// The shell runner's objects: each runs its commands with the default limits.
+// The shell runner's objects: each runs its commands with the run's limits.
 
 #include "platform/shell.h"
 
@@ -6,7 +6,6 @@
 #include <string>
 
 #include "platform/hw_model_stand_in.h"
-#include "platform/run_hooks.h"
 #include "platform/run_state.h"
 #include "platform/termination.h"
 
@@ -18,7 +17,7 @@ Shell::Shell() {
   if (!run_state::ShellRunnerBound()) {
     throw Failure("a shell-runner object was created before the shell runner was bound");
   }
-  if (RunHooks* hooks = InstalledRunHooks()) hooks->AdjustShellLimits(limits_);
+  limits_ = run_state::ShellLimits();
 }
 
 namespace {

@@ -2,10 +2,10 @@
 
 #include "platform/window.h"
 
+#include <algorithm>
 #include <array>
 
 #include "platform/layout_record.h"
-#include "platform/run_hooks.h"
 #include "platform/run_state.h"
 #include "platform/screen.h"
 
@@ -49,19 +49,17 @@ void Window::AddControl(std::string_view name, Ref<Control> control) {
   controls_.emplace_back(std::string(name), std::move(control));
 }
 
+Ref<Control> Window::RemoveControl(std::string_view name) {
+  auto it = std::find_if(controls_.begin(), controls_.end(),
+                         [&](const auto& added) { return added.first == name; });
+  if (it == controls_.end()) return nullptr;
+  Ref<Control> removed = std::move(it->second);
+  controls_.erase(it);
+  if (shown_) removed_while_shown_.push_back(removed);
+  return removed;
+}
+
 Ref<Control> Window::ControlByName(std::string_view name) const {
-  // A test may take a control away, or put one of another class in its place,
-  // once the window is open.
-  if (RunHooks* hooks = InstalledRunHooks(); hooks && shown_) {
-    switch (hooks->LookUpControl(name)) {
-      case RunHooks::ControlLookup::Found:
-        break;
-      case RunHooks::ControlLookup::Missing:
-        return nullptr;
-      case RunHooks::ControlLookup::OfAnotherClass:
-        return Create<Control>();
-    }
-  }
   for (const auto& [added_as, control] : controls_) {
     if (added_as == name) return control;
   }

@@ -59,6 +59,15 @@ class Window : public Object {
   const std::vector<std::pair<std::string, Ref<Control>>>& Controls() const { return controls_; }
   bool IsShown() const { return shown_; }
 
+  // Adds `control` to the window under `name`. Lookups find a control added
+  // once the window is shown, but a screen may draw only the controls the
+  // window had when it was shown.
+  void AddControl(std::string_view name, Ref<Control> control);
+  // Takes the control added under `name` off the window and returns it (none
+  // if there is none): lookups by name no longer find it. A shown window keeps
+  // the object until the window itself goes, as a screen may still show it.
+  Ref<Control> RemoveControl(std::string_view name);
+
  protected:
   // Construction events, in this order; then Event_Open once the window is shown.
   virtual void Layout() {}
@@ -70,7 +79,6 @@ class Window : public Object {
   Ref<T> New() {
     return Create<T>();
   }
-  void AddControl(std::string_view name, Ref<Control> control);
   // The control added under `name`, or none.
   Ref<Control> ControlByName(std::string_view name) const;
 
@@ -79,6 +87,7 @@ class Window : public Object {
   WindowProperties props_;
   Ref<platform::MenuBar> menu_bar_;
   std::vector<std::pair<std::string, Ref<Control>>> controls_;
+  std::vector<Ref<Control>> removed_while_shown_;
   bool shown_ = false;
 };
 

@@ -21,11 +21,11 @@ using testing_support::RunProgram;
 const std::string kNotice = "This is a development release, version " PROJECT_VERSION_TEXT;
 const std::string kReplacement = "\xEF\xBF\xBD";
 
-platform_testing::Faults ShortShellLimits() {
+platform::CommandLimits ShortShellLimits() {
   platform::CommandLimits limits;
   limits.time_limit = 400ms;
   limits.grace = 200ms;
-  return {.shell_limits = limits};
+  return limits;
 }
 
 struct ProbeFault {
@@ -55,7 +55,7 @@ class ProbeFaults : public testing::TestWithParam<ProbeFault> {};
 
 TEST_P(ProbeFaults, ShowTheirResult) {
   const ProbeFault& c = GetParam();
-  auto run = RunProgram({.probe = c.probe, .faults = ShortShellLimits()});
+  auto run = RunProgram({.probe = c.probe, .shell_limits = ShortShellLimits()});
   EXPECT_EQ(run.status, 0);
   std::vector<std::string> messages{kNotice};
   messages.insert(messages.end(), c.messages.begin(), c.messages.end());
@@ -105,7 +105,7 @@ TEST(WindowFaults, EveryLabelAccessorGivesNoneForAMissingControlAndUseRaisesNilO
 
 struct WindowFault {
   const char* name;
-  platform_testing::Faults faults;
+  testing_support::Faults faults;
   const char* failure;
   std::vector<std::pair<std::string, std::string>> kept;  // labels written before the failure
 };
@@ -135,7 +135,7 @@ TEST_P(WindowFaults, GoToTheUnhandledFailureRoutineAndKeepWhatWasWritten) {
   // The unhandled failure ends the run before the event loop serves the user.
   const auto& r = run.screen->Record();
   EXPECT_EQ(std::count(r.begin(), r.end(), "event loop"), 0);
-  EXPECT_EQ(std::count(run.journal.begin(), run.journal.end(), "release Shell"), 1);
+  EXPECT_EQ(testing_support::Count(run.journal, testing_support::ObjectEvent::Kind::Released, "Shell"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, WindowFaults, testing::ValuesIn(kWindowFaults),

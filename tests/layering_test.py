@@ -31,7 +31,10 @@ PROBE_WORDS = re.compile(r"sysctl|hw\.model", re.IGNORECASE)
 # The one platform unit that may name the system interface the program asks:
 # it stands in for sysctl's hw.model where the system lacks that variable.
 PROBE_STAND_IN = {os.path.join("platform", "hw_model_stand_in.h"), os.path.join("platform", "hw_model_stand_in.cpp")}
-TEST_SEAMS = re.compile(r"platform_testing|TestHooks|Faults|RunOptions|UseForNextRun|RunJournal")
+# What the tests' own support is called, and what test seams were called
+# before: none of it may reach the shipped executable.
+TEST_SEAMS = re.compile(r"testing_support::|\btesting::|\bObjectJournal\b|\bObjectEvent\b|ArrangeControlFaults|Faults|"
+                        r"RunHooks|TestHooks|platform_testing|RunOptions|UseForNextRun|RunJournal")
 
 
 def sources(folder):
@@ -99,7 +102,7 @@ def no_cycle_among_targets(build):
 INCLUDES = [
     ("platform/label.cpp", "report/window1.h", False),
     ("platform/label.cpp", "app/app.h", False),
-    ("platform/label.cpp", "platform/testing/test_hooks.h", False),
+    ("platform/label.cpp", "support/object_journal.h", False),
     ("platform/label.cpp", "platform/wx/wx_screen.h", False),
     ("platform/label.cpp", "platform/terminal/terminal_screen.h", False),
     ("platform/label.cpp", "platform/run_state.h", True),
@@ -113,7 +116,10 @@ INCLUDES = [
     ("app/main.cpp", "platform/run_state.h", False),
     ("app/main.cpp", "platform/terminal/terminal_painter.h", False),
     ("app/main.cpp", "platform/headless/headless_screen.h", False),
-    ("app/main.cpp", "platform/testing/test_hooks.h", False),
+    ("app/main.cpp", "support/object_journal.h", False),
+    ("app/main.cpp", "support/program_run.h", False),
+    ("tests/runtime_options_test.cpp", "support/object_journal.h", True),
+    ("tests/run_test.cpp", "support/program_run.h", True),
     ("app/main.cpp", "platform/terminal/terminal_screen.h", True),
     ("app/main.cpp", "app/startup.h", True),
 ]

@@ -14,15 +14,14 @@
 namespace {
 
 using platform::HeadlessScreen;
+using testing_support::Count;
+using testing_support::ObjectEvent;
 using testing_support::RunProgram;
+using Kind = ObjectEvent::Kind;
 
 std::ptrdiff_t Position(const std::vector<std::string>& lines, const std::string& line) {
   auto it = std::find(lines.begin(), lines.end(), line);
   return it == lines.end() ? -1 : it - lines.begin();
-}
-
-std::ptrdiff_t Count(const std::vector<std::string>& lines, const std::string& line) {
-  return std::count(lines.begin(), lines.end(), line);
 }
 
 bool Contains(const std::vector<std::string>& lines, const std::string& prefix) {
@@ -34,21 +33,23 @@ TEST(Run, StartUpCreatesAppThenMenuBarThenWindowAndOpensItOnce) {
   auto run = RunProgram();
   EXPECT_EQ(run.status, 0);
   const auto& j = run.journal;
-  auto app = Position(j, "create App");
-  auto bar = Position(j, "create MainMenuBar");
-  auto registered = Position(j, "register App");
-  auto window = Position(j, "create Window1.Window1");
-  auto opened = Position(j, "open Window1.Window1");
+  auto app = testing_support::Position(j, Kind::Created, "App");
+  auto bar = testing_support::Position(j, Kind::Created, "MainMenuBar");
+  auto window = testing_support::Position(j, Kind::Created, "Window1.Window1");
   ASSERT_GE(app, 0);
-  EXPECT_LT(app, bar);
-  EXPECT_LT(bar, registered);
-  EXPECT_LT(registered, window);
-  EXPECT_LT(window, opened);
-  EXPECT_EQ(Count(j, "create Window1.Window1"), 1);
-  EXPECT_EQ(Count(j, "create MainMenuBar"), 1);
-  // Open ran once, after the window was shown: one notice, over the window.
+  ASSERT_LT(app, bar);
+  ASSERT_LT(bar, window);
+  // The application object was registered after the menu bar was made and before the window was.
+  EXPECT_FALSE(j[bar].application_registered);
+  EXPECT_TRUE(j[window].application_registered);
+  EXPECT_EQ(Count(j, Kind::Created, "Window1.Window1"), 1);
+  EXPECT_EQ(Count(j, Kind::Created, "MainMenuBar"), 1);
+  // The window was opened once, after it was made: shown once, then Open
+  // ran once: one notice, over the window.
   const auto& r = run.screen->Record();
   auto shown = Position(r, "show window Window1.Window1 \"Redodiraduv\" 213x252 fixed placement 2");
+  EXPECT_EQ(std::count_if(r.begin(), r.end(), [](const std::string& l) { return l.rfind("show window", 0) == 0; }), 1);
+  EXPECT_LE(static_cast<std::ptrdiff_t>(j[window].screen_lines), shown);
   auto notice = Position(r, "message \"This is a development release, version " PROJECT_VERSION_TEXT
                             "\" over Window1.Window1");
   ASSERT_GE(shown, 0);
@@ -73,9 +74,9 @@ TEST(Run, ApplicationAndWindowShareTheOneMenuBar) {
 
 TEST(Run, FinalisationReleasesTheMenuBarOnceAfterTheEventLoop) {
   auto run = RunProgram();
-  EXPECT_EQ(Count(run.journal, "release MainMenuBar"), 1);
-  EXPECT_EQ(Count(run.journal, "release Window1.Window1"), 1);
-  EXPECT_EQ(Count(run.journal, "release App"), 1);
+  EXPECT_EQ(Count(run.journal, Kind::Released, "MainMenuBar"), 1);
+  EXPECT_EQ(Count(run.journal, Kind::Released, "Window1.Window1"), 1);
+  EXPECT_EQ(Count(run.journal, Kind::Released, "App"), 1);
   EXPECT_EQ(run.screen->Record().back(), "close window Window1.Window1");
   EXPECT_TRUE(Contains(run.screen->Record(), "event loop ends"));
 }
@@ -139,8 +140,9 @@ TEST(Run, NilObjectInEarlyStartUpSkipsTheWindowButStillFinalises) {
   const auto& r = run.screen->Record();
   EXPECT_FALSE(Contains(r, "show window"));
   EXPECT_FALSE(Contains(r, "event loop"));
-  EXPECT_FALSE(Contains(run.journal, "create MainMenuBar"));
-  EXPECT_FALSE(Contains(run.journal, "create Window1"));
+  EXPECT_EQ(Count(run.journal, Kind::Created, "App"), 0);
+  EXPECT_EQ(Count(run.journal, Kind::Created, "MainMenuBar"), 0);
+  EXPECT_EQ(Count(run.journal, Kind::Created, "Window1.Window1"), 0);
 }
 
 TEST(Run, NilObjectWhileBuildingTheMenuBarReleasesWhatWasMade) {
@@ -148,9 +150,10 @@ TEST(Run, NilObjectWhileBuildingTheMenuBarReleasesWhatWasMade) {
   EXPECT_EQ(run.status, 1);
   EXPECT_FALSE(Contains(run.screen->Record(), "show window"));
   // The half-built bar and the unregistered application object are both gone.
-  EXPECT_EQ(Count(run.journal, "create MainMenuBar"), 1);
-  EXPECT_EQ(Count(run.journal, "release MainMenuBar"), 1);
-  EXPECT_EQ(Count(run.journal, "release App"), 1);
+  EXPECT_EQ(Count(run.journal, Kind::Created, "QuitMenuItem"), 0);
+  EXPECT_EQ(Count(run.journal, Kind::Created, "MainMenuBar"), 1);
+  EXPECT_EQ(Count(run.journal, Kind::Released, "MainMenuBar"), 1);
+  EXPECT_EQ(Count(run.journal, Kind::Released, "App"), 1);
 }
 
 }  // namespace

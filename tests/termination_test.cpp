@@ -18,12 +18,17 @@
 namespace {
 
 using platform::HeadlessScreen;
+using testing_support::ObjectEvent;
 using testing_support::RunProgram;
 
 const std::string kNotice = "This is a development release, version " PROJECT_VERSION_TEXT;
 
 bool Has(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool Released(const std::vector<ObjectEvent>& journal, std::string_view class_name) {
+  return testing_support::Count(journal, ObjectEvent::Kind::Released, class_name) > 0;
 }
 
 class WhileTheProbeHangs : public testing::TestWithParam<int> {};
@@ -35,7 +40,7 @@ TEST_P(WhileTheProbeHangs, TheRunEndsWithTheSignalsStatusAndTheProbesGroupIsGone
   distant.time_limit = std::chrono::seconds(60);
   bool ended_on_request = false;
   auto run = RunProgram({.probe = {.output = "MacPro1,1\n", .mode = "hang"},
-                         .faults = {.shell_limits = distant},
+                         .shell_limits = distant,
                          .while_probe_runs = [&](pid_t group) {
                            ::kill(::getpid(), signal);
                            ended_on_request = testing_support::GroupEnds(group, std::chrono::seconds(5));
@@ -45,8 +50,8 @@ TEST_P(WhileTheProbeHangs, TheRunEndsWithTheSignalsStatusAndTheProbesGroupIsGone
   EXPECT_EQ(run.screen->Messages(), std::vector<std::string>{kNotice});  // no "Error code"
   EXPECT_EQ(run.screen->FindLabel("Label13")->text, "Unknown");
   EXPECT_FALSE(Has(run.screen->Record(), "event loop"));
-  EXPECT_TRUE(Has(run.journal, "release Shell"));
-  EXPECT_TRUE(Has(run.journal, "release MainMenuBar"));
+  EXPECT_TRUE(Released(run.journal, "Shell"));
+  EXPECT_TRUE(Released(run.journal, "MainMenuBar"));
   ASSERT_GT(run.probe_group, 0) << "the probe never ran";
   EXPECT_TRUE(testing_support::GroupEnds(run.probe_group))
       << testing::PrintToString(testing_support::RunningInGroup(run.probe_group));
@@ -70,8 +75,8 @@ TEST(Termination, AtTheNoticeEndsTheRunBeforeTheProbeRuns) {
   EXPECT_EQ(run.screen->Messages(), std::vector<std::string>{kNotice});
   EXPECT_EQ(run.probe_arguments, "") << "the probe ran after the request";
   EXPECT_FALSE(run.journal.empty());
-  EXPECT_FALSE(Has(run.journal, "create Shell"));
-  EXPECT_TRUE(Has(run.journal, "release MainMenuBar"));
+  EXPECT_EQ(testing_support::Count(run.journal, ObjectEvent::Kind::Created, "Shell"), 0);
+  EXPECT_TRUE(Released(run.journal, "MainMenuBar"));
 }
 
 TEST(Termination, InTheEventLoopEndsTheRunWithItsStatus) {
@@ -79,7 +84,7 @@ TEST(Termination, InTheEventLoopEndsTheRunWithItsStatus) {
   EXPECT_EQ(run.status, 128 + SIGHUP);
   EXPECT_TRUE(Has(run.screen->Record(), "asked to end by signal " + std::to_string(SIGHUP)));
   EXPECT_FALSE(Has(run.screen->Record(), "press Cmd+Q for FileQuit"));
-  EXPECT_TRUE(Has(run.journal, "release MainMenuBar"));
+  EXPECT_TRUE(Released(run.journal, "MainMenuBar"));
 }
 
 TEST(Termination, ASignalIgnoredWhenTheRunStartedStaysIgnored) {

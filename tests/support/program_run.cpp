@@ -1,4 +1,5 @@
-// Runs the whole program in-process on a headless screen, with test hooks.
+// Runs the whole program in-process on a headless screen, with the options
+// and faults a test asks for.
 
 #include "support/program_run.h"
 
@@ -11,7 +12,14 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
+#include "app/app.h"
+#include "app/main_menu_bar.h"
 #include "app/startup.h"
+#include "platform/runtime.h"
+#include "platform/window.h"
+#include "report/window1.h"
 
 namespace testing_support {
 
@@ -48,6 +56,31 @@ std::string ReadFile(const char* path) {
   text << file.rdbuf();
   return text.str();
 }
+
+// Takes the faulty controls off the open report window, as any code that
+// holds the window could.
+void ArrangeControlFaults(const Faults& faults) {
+  platform::Ref<platform::Window> window = platform::FindOpenWindow(Window1::kClassInfo.name);
+  if (!window) {
+    if (!faults.missing_controls.empty() || !faults.foreign_controls.empty()) {
+      ADD_FAILURE() << "no open window to take controls off";
+    }
+    return;
+  }
+  for (const std::string& name : faults.missing_controls) {
+    EXPECT_TRUE(window->RemoveControl(name)) << "no control " << name;
+  }
+  for (const std::string& name : faults.foreign_controls) {
+    EXPECT_TRUE(window->RemoveControl(name)) << "no control " << name;
+    window->AddControl(name, platform::Create<platform::Control>());
+  }
+}
+
+std::vector<std::string_view> ClassesToNote() {
+  std::vector<std::string_view> classes = FrameworkClasses();
+  classes.insert(classes.end(), {App::kClassInfo.name, MainMenuBar::kClassInfo.name, Window1::kClassInfo.name});
+  return classes;
+}
 }  // namespace
 
 ProgramRun RunProgram(RunSetup setup) {
@@ -82,8 +115,16 @@ ProgramRun RunProgram(RunSetup setup) {
 
   ProgramRun run;
   run.screen = std::make_shared<platform::HeadlessScreen>(std::move(setup.script));
-  run.screen->on_message = std::move(setup.on_message);
-  platform_testing::TestHooks hooks(std::move(setup.faults));
+  run.screen->on_message = [faults = setup.faults, then = std::move(setup.on_message),
+                            arranged = false](std::string_view text) mutable {
+    if (!arranged) ArrangeControlFaults(faults);
+    arranged = true;
+    if (then) then(text);
+  };
+  ObjectJournal journal(run.screen);
+  platform::RuntimeOptions options;
+  options.shell_limits = setup.shell_limits;
+  options.creation_functions = journal.CreationFunctions(ClassesToNote(), setup.faults.refused_classes);
 
   std::vector<char*> argv;
   std::string name = "redodiraduv";
@@ -91,8 +132,9 @@ ProgramRun RunProgram(RunSetup setup) {
   for (auto& a : setup.arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   run.status = startup::RunProcess(run.screen, setup.bundle, static_cast<int>(argv.size() - 1), argv.data(),
-                                   environ);
-  run.journal = hooks.Journal();
+                                   environ, std::move(options));
+  run.screen->on_message = nullptr;
+  run.journal = journal.Events();
   if (watcher.joinable()) watcher.join();
 
   run.probe_arguments = ReadFile(args_file);
