@@ -147,3 +147,84 @@ TEST(LayoutScale, GrowsWithTheLargerRatioAndNeverShrinks) {
 }
 
 }  // namespace
+
+namespace {
+
+using platform::QuitPlacement;
+
+// A menu's entries, each written as its text, "Quit" for the quit item and a
+// leading "~" for a hidden entry.
+struct MenuCase {
+  const char* name;
+  std::vector<std::string> entries;
+  bool shown_where_quit_stays;
+  bool shown_where_quit_moves;  // macOS
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+const MenuCase kMenus[] = {
+    {"QuitAlone", {"Quit"}, true, false},
+    {"QuitAfterASeparator", {"-", "Quit"}, true, false},
+    {"QuitWithAnotherEntry", {"&Open", "-", "Quit"}, true, true},
+    {"NoQuit", {"&Undo", "Cu&t"}, true, true},
+    {"OnlySeparators", {"-", "-"}, false, false},
+    {"OnlyHiddenEntries", {"~&Open", "~&Close"}, false, false},
+    {"QuitAndAHiddenEntry", {"~&Open", "Quit"}, true, false},
+    {"Empty", {}, false, false},
+};
+
+class MenusShown : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenusShown, OnlyWhereAnEntryIsLeftAfterQuitMoved) {
+  const MenuCase& c = GetParam();
+  MenuItem menu;
+  for (const std::string& entry : c.entries) {
+    platform::Ref<MenuItem> item;
+    if (entry == "Quit") {
+      item = std::make_shared<platform::QuitMenuItem>();
+      item->Text("&Quit");
+      item->KeyboardShortcut("Cmd+Q");
+    } else {
+      item = std::make_shared<MenuItem>();
+      item->Text(entry.starts_with("~") ? entry.substr(1) : entry);
+      item->Visible(!entry.starts_with("~"));
+    }
+    menu.Append(item);
+  }
+  EXPECT_EQ(platform::MenuIsShown(menu, QuitPlacement::InItsMenu), c.shown_where_quit_stays);
+  EXPECT_EQ(platform::MenuIsShown(menu, QuitPlacement::ApplicationMenu), c.shown_where_quit_moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenusShown, testing::ValuesIn(kMenus),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LengthCase {
+  const char* name;
+  std::int32_t logical;
+  double scale;
+  int expected;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+const LengthCase kLengths[] = {
+    {"AtScaleOne", 213, 1.0, 213},
+    {"FractionBelowHalfDropped", 100, 1.004, 100},
+    {"FractionOfHalfOrMoreRoundsUp", 213, 599.0 / 422, 302},  // 302.33 -> 302
+    {"NotCut", 252, 599.0 / 422, 358},                        // 357.69 -> 358, not 357
+    {"SmallLengthNotCut", 20, 1.43, 29},                      // 28.6 -> 29
+    {"Zero", 0, 1.7, 0},
+};
+
+class ScaledLengths : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(ScaledLengths, AreRoundedToTheNearestPixel) {
+  const LengthCase& c = GetParam();
+  EXPECT_EQ(platform::ScaledLength(c.logical, c.scale), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScaledLengths, testing::ValuesIn(kLengths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,14 +1,20 @@
 // The native screen on wxWidgets: frames, static texts, menu bars and
-// message boxes, and the GTK theme kept light.
+// message boxes, the windows' class, app id and icon, what a screen reader
+// meets, and the GTK theme kept light.
 
 #include "platform/wx/wx_screen.h"
 
 #include "platform/wx/stock_ids.h"
 
+#include <wx/bmpbndl.h>
+#include <wx/iconbndl.h>
 #include <wx/wx.h>
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
+#endif
+#ifdef __WXOSX__
+#include "platform/wx/mac_app.h"
 #endif
 
 #include <algorithm>
@@ -119,6 +125,15 @@ TextExtent SystemFontSample() {
   return {size.GetWidth(), size.GetHeight()};
 }
 
+// wx on macOS shows Quit in the application menu and hides the stock Quit
+// entry in the menu it was appended to (wxMenu::DoRearrange in
+// src/osx/menu_osx.cpp); the other ports show it where it was put.
+#ifdef __WXOSX__
+constexpr QuitPlacement kQuitPlacement = QuitPlacement::ApplicationMenu;
+#else
+constexpr QuitPlacement kQuitPlacement = QuitPlacement::InItsMenu;
+#endif
+
 // How often a waiting screen looks whether the run was asked to end.
 constexpr int kTerminationCheck = 100;  // milliseconds
 
@@ -127,9 +142,40 @@ class ScreenApp : public wxApp {
   bool OnInit() override { return true; }
 };
 
+// The application's icon, as the desktop shows it beside its windows: the
+// icon theme's where the theme has it (GTK then draws it at every size the
+// theme holds, and follows a change of theme), else the built-in one.
+class AppIcon {
+ public:
+  explicit AppIcon(const BundleInfo& bundle) {
+#ifdef __WXGTK__
+    const std::string name(bundle.icon_name);
+    if (!name.empty() && gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), name.c_str())) {
+      gtk_window_set_default_icon_name(name.c_str());  // every window the process opens
+      return;
+    }
+#endif
+    if (bundle.icon_svg.empty()) return;
+    const std::string svg(bundle.icon_svg);  // nanosvg needs the text NUL-terminated
+    const wxBitmapBundle icon = wxBitmapBundle::FromSVG(svg.c_str(), wxSize(128, 128));
+    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+      wxIcon sized;
+      sized.CopyFromBitmap(icon.GetBitmap(wxSize(size, size)));
+      if (sized.IsOk()) built_in_.AddIcon(sized);
+    }
+  }
+
+  void Put(wxTopLevelWindow& window) const {
+    if (!built_in_.IsEmpty()) window.SetIcons(built_in_);
+  }
+
+ private:
+  wxIconBundle built_in_;
+};
+
 class WxScreen : public Screen {
  public:
-  explicit WxScreen(std::string_view app_name) : app_name_(FromUtf8(app_name)) {}
+  explicit WxScreen(const BundleInfo& bundle) : app_name_(FromUtf8(bundle.name)), icon_(bundle) {}
 
   ~WxScreen() override {
     for (auto& [window, native] : windows_) native.frame->Destroy();
@@ -166,17 +212,21 @@ class WxScreen : public Screen {
     NativeWindow& native = windows_[&window];
     native.frame = new wxFrame(nullptr, wxID_ANY, FromUtf8(p.Title), wxDefaultPosition,
                                wxDefaultSize, style);
+    icon_.Put(*native.frame);
     if (window.MenuBar() && p.MenuBarVisible) {
       native.frame->SetMenuBar(BuildMenuBar(*window.MenuBar(), native.items));
     }
     auto* content = new wxPanel(native.frame);
     if (p.HasBackColor) content->SetBackgroundColour(ToWx(p.BackColor));
-    for (const auto& [name, control] : window.Controls()) {
-      const auto* label = dynamic_cast<const Label*>(control.get());
-      if (!label) continue;
+    std::map<const Control*, std::string_view> names;
+    for (const auto& [name, control] : window.Controls()) names[control.get()] = name;
+    // Created in reading order, which is the order a screen reader meets
+    // them in (the toolkit's children are read in the order they were added).
+    for (const Label* label : ReadingOrder(window)) {
       const LabelProperties& l = label->Properties();
       auto* text = new wxStaticText(content, wxID_ANY, LabelText(*label), wxPoint(Scaled(l.Left), Scaled(l.Top)),
-                                    wxSize(Scaled(l.Width), Scaled(l.Height)), LabelStyle(l), FromUtf8(name));
+                                    wxSize(Scaled(l.Width), Scaled(l.Height)), LabelStyle(l),
+                                    FromUtf8(names[label]));
       // Set every colour, black too: a toolkit's default text colour is not black.
       text->SetForegroundColour(ToWx(l.TextColor));
       text->Show(l.Visible);
@@ -184,6 +234,7 @@ class WxScreen : public Screen {
       native.labels[label] = text;
     }
     for (const auto& [label, text] : native.labels) Place(window, *label, *text);
+    NameForScreenReaders(window, native, *content);
 
     native.frame->SetClientSize(Scaled(p.Width), Scaled(p.Height));
     if (p.Resizeable) {
@@ -212,6 +263,9 @@ class WxScreen : public Screen {
     });
     native.frame->Show(p.Visible);
     native.frame->Raise();
+#ifdef __WXOSX__
+    if (p.Visible) BringToFront(native.frame->GetWXWindow());
+#endif
   }
 
   void CloseWindow(const Window& window) override {
@@ -243,8 +297,10 @@ class WxScreen : public Screen {
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
       if (!TerminationSignal()) return;
-#ifdef __WXGTK__
+#if defined(__WXGTK__)
       gtk_dialog_response(GTK_DIALOG(box.GetHandle()), GTK_RESPONSE_CANCEL);
+#elif defined(__WXOSX__)
+      AbortAppKitModalLoop();  // the box is an NSAlert in AppKit's own modal loop
 #else
       box.EndModal(wxID_CANCEL);
 #endif
@@ -281,6 +337,15 @@ class WxScreen : public Screen {
   wxMenuBar* BuildMenuBar(const MenuBar& bar, std::map<int, MenuItem*>& items) {
     auto* native = new wxMenuBar;
     for (const MenuItem* menu : VisibleChildren(bar)) {
+      if (!MenuIsShown(*menu, kQuitPlacement)) {
+        // Its Quit is the application menu's, which wx builds into every
+        // menu bar with the stock id and Ctrl+Q, that is Cmd-Q (CreateAppleMenu
+        // in src/osx/menu_osx.cpp); its command comes here by that id.
+        for (MenuItem* entry : VisibleChildren(*menu)) {
+          if (StockId(*entry) == wxID_EXIT) items[wxID_EXIT] = entry;
+        }
+        continue;
+      }
       auto* entries = new wxMenu;
       for (MenuItem* entry : VisibleChildren(*menu)) {
         if (entry->IsSeparator()) {
@@ -310,7 +375,27 @@ class WxScreen : public Screen {
   }
 
   // A length of the layout in this screen's pixels, grown with the system font.
-  int Scaled(std::int32_t logical) const { return static_cast<int>(std::lround(logical * scale_)); }
+  int Scaled(std::int32_t logical) const { return ScaledLength(logical, scale_); }
+
+  // What a screen reader says: each label that stands after a caption is
+  // labelled by it (and the caption is the label for it), and the content
+  // area, which holds the focus once the window opens, is named after the
+  // window. The labels' own names are their texts (Place).
+  static void NameForScreenReaders(const Window& window, const NativeWindow& native, wxWindow& content) {
+#ifdef __WXGTK__
+    atk_object_set_name(gtk_widget_get_accessible(content.GetHandle()), window.Properties().Title.c_str());
+    for (const auto& [label, text] : native.labels) {
+      const Label* caption = CaptionOf(window, *label);
+      if (!caption) continue;
+      AtkObject* named = gtk_widget_get_accessible(text->GetHandle());
+      AtkObject* naming = gtk_widget_get_accessible(native.labels.at(caption)->GetHandle());
+      atk_object_add_relationship(named, ATK_RELATION_LABELLED_BY, naming);
+      atk_object_add_relationship(naming, ATK_RELATION_LABEL_FOR, named);
+    }
+#else
+    (void)window, (void)native, (void)content;  // wx's own accessibility serves the other ports
+#endif
+  }
 
   // A single-line label whose text is wider than its box draws it wider, as
   // far as the content area and the controls beside it allow (the label's own
@@ -363,6 +448,7 @@ class WxScreen : public Screen {
   }
 
   wxString app_name_;
+  AppIcon icon_;
   double scale_ = LayoutScale(SystemFontSample());
   std::map<const Window*, NativeWindow> windows_;
   std::map<int, MenuItem*> app_items_;
@@ -372,7 +458,7 @@ class WxScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why) {
+std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why) {
 #if defined(__WXGTK__)
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -390,11 +476,16 @@ std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why
   }
 #endif
   wxApp::SetInstance(new ScreenApp);
-  // GTK takes the program's name, and so its windows' class, from argv[0].
+  // GTK takes the program's name from argv[0]. Desktops match a window with
+  // its desktop entry by the entry's id, so the name is the identifier: it
+  // becomes the instance half of the X11 window class and the Wayland app id
+  // (GTK 3 sends g_get_prgname() with xdg_toplevel.set_app_id).
   static std::string name = [&] {
-    std::string lower(app_name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
+    std::string id(bundle.identifier.empty() ? bundle.name : bundle.identifier);
+    if (bundle.identifier.empty()) {
+      for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return id;
   }();
   static char* argv[] = {name.data(), nullptr};
   int argc = 1;
@@ -405,10 +496,16 @@ std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why
 #ifdef __WXGTK__
   KeepLightThemeAfterStart();
 #endif
-  wxTheApp->SetAppName(FromUtf8(app_name));
+  wxTheApp->SetAppName(FromUtf8(bundle.name));
+#ifdef __WXGTK__
+  // wx's GTK port makes the application's display name the class half of the
+  // X11 window class (wxTopLevelWindowGTK::Create calls gdk_set_program_class),
+  // and shows it nowhere else we use: it is the identifier too.
+  wxTheApp->SetAppDisplayName(FromUtf8(name));
+#endif
   wxTheApp->SetExitOnFrameDelete(false);
   wxTheApp->CallOnInit();
-  return std::make_unique<WxScreen>(app_name);
+  return std::make_unique<WxScreen>(bundle);
 }
 
 }  // namespace platform
