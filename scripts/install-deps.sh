@@ -7,7 +7,7 @@ what=${1:-build}
 build_debs=(g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libncurses-dev)
 test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-core python3 python3-pyatspi
            python3-yaml valgrind clang libclang-rt-dev tmux
-           desktop-file-utils dpkg-dev file appstream)
+           desktop-file-utils dpkg-dev file appstream weston)
 
 if [ "$(uname)" = Darwin ]; then
   brew list cmake >/dev/null 2>&1 || brew install cmake

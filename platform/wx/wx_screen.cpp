@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/label.h"
@@ -292,14 +294,34 @@ class WxScreen : public Screen {
   void ShowMessage(std::string_view text, const Window* parent) override {
     auto it = parent ? windows_.find(parent) : windows_.end();
     wxWindow* owner = it == windows_.end() ? nullptr : it->second.frame;
-    wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
     // The box closes by itself when the run is asked to end; the run time then ends it.
     wxTimer watch;
+#ifdef __WXGTK__
+    // GTK's own message box, run by GTK, rather than wxMessageDialog: its
+    // ShowModal first releases the mouse through the display's pointer
+    // (wxWindow::GTKReleaseMouseAndNotify), and on a Wayland seat that has no
+    // keyboard or pointer, as on a kiosk or a touch-only machine, GDK has no
+    // such device and the process died with SIGSEGV before the box showed.
+    // The box is the one wx builds: a modal GtkMessageDialog with OK, over
+    // its owner, titled with the application's name.
+    const std::string message(text);
+    const std::unique_ptr<GtkWidget, void (*)(GtkWidget*)> box(
+        gtk_message_dialog_new(owner ? GTK_WINDOW(owner->GetHandle()) : nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
+                               GTK_BUTTONS_OK, "%s", message.c_str()),
+        gtk_widget_destroy);
+    gtk_window_set_title(GTK_WINDOW(box.get()), app_name_.utf8_str());
+    gtk_window_set_position(GTK_WINDOW(box.get()), owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
+      if (TerminationSignal()) gtk_dialog_response(GTK_DIALOG(box.get()), GTK_RESPONSE_CANCEL);
+    });
+    watch.Start(kTerminationCheck);
+    gtk_dialog_run(GTK_DIALOG(box.get()));
+    gtk_widget_hide(box.get());
+#else
+    wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
     watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
       if (!TerminationSignal()) return;
-#if defined(__WXGTK__)
-      gtk_dialog_response(GTK_DIALOG(box.GetHandle()), GTK_RESPONSE_CANCEL);
-#elif defined(__WXOSX__)
+#ifdef __WXOSX__
       AbortAppKitModalLoop();  // the box is an NSAlert in AppKit's own modal loop
 #else
       box.EndModal(wxID_CANCEL);
@@ -307,6 +329,7 @@ class WxScreen : public Screen {
     });
     watch.Start(kTerminationCheck);
     box.ShowModal();
+#endif
     watch.Stop();
     ClearAway(owner);
   }
