@@ -22,7 +22,7 @@ wanted=("${build_debs[@]}")
 [ "$what" = test ] && wanted+=("${test_debs[@]}")
 # Node runs the workflow's linter; a Node that came from elsewhere is kept.
 [ "$what" = test ] && ! command -v npm > /dev/null && wanted+=(nodejs npm)
-[ "$what" = bench ] && wanted+=(xvfb time python3)
+[ "$what" = bench ] && wanted+=(xvfb time python3 xdotool x11-utils)
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
