@@ -1,5 +1,5 @@
 // AppKit calls for the native screen on macOS: ending a native alert's modal
-// loop and bringing the report window to the front.
+// loop and bringing a window to the front.
 
 #include "platform/wx/mac_app.h"
 
