@@ -26,6 +26,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/label.h"
 #include "platform/menu_item.h"
@@ -145,22 +146,22 @@ class ScreenApp : public wxApp {
 };
 
 // The application's icon, as the desktop shows it beside its windows: the
-// icon theme's where the theme has it (GTK then draws it at every size the
+// icon theme's where it is installed (GTK then draws it at every size the
 // theme holds, and follows a change of theme), else the built-in one.
 class AppIcon {
  public:
   explicit AppIcon(const BundleInfo& bundle) {
 #ifdef __WXGTK__
-    const std::string name(bundle.icon_name);
-    if (!name.empty() && gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), name.c_str())) {
-      gtk_window_set_default_icon_name(name.c_str());  // every window the process opens
+    if (InstalledInTheme(bundle.icon_name)) {
+      gtk_window_set_default_icon_name(std::string(bundle.icon_name).c_str());  // every window the process opens
       return;
     }
 #endif
     if (bundle.icon_svg.empty()) return;
     const std::string svg(bundle.icon_svg);  // nanosvg needs the text NUL-terminated
     const wxBitmapBundle icon = wxBitmapBundle::FromSVG(svg.c_str(), wxSize(128, 128));
-    for (int size : {16, 24, 32, 48, 64, 128, 256}) {
+    // The sizes window lists and docks draw; the window manager scales the nearest.
+    for (int size : {16, 32, 64, 128}) {
       wxIcon sized;
       sized.CopyFromBitmap(icon.GetBitmap(wxSize(size, size)));
       if (sized.IsOk()) built_in_.AddIcon(sized);
@@ -172,6 +173,34 @@ class AppIcon {
   }
 
  private:
+#ifdef __WXGTK__
+  // Whether the application's icon is installed where packages install
+  // theirs: in the "hicolor" theme, which every icon theme falls back to, in
+  // one of the data folders (XDG_DATA_HOME, XDG_DATA_DIRS), at any size. The
+  // folders are looked at rather than asked of GTK's icon theme, whose start
+  // alone costs more than a megabyte where the icon is not there to be drawn.
+  static bool InstalledInTheme(std::string_view icon_name) {
+    if (icon_name.empty()) return false;
+    std::vector<std::string> roots{g_get_user_data_dir()};
+    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) roots.emplace_back(*dir);
+    for (const std::string& root : roots) {
+      const std::string hicolor = root + "/icons/hicolor";
+      GDir* sizes = g_dir_open(hicolor.c_str(), 0, nullptr);
+      if (!sizes) continue;
+      bool found = false;
+      while (const gchar* size = g_dir_read_name(sizes)) {
+        for (const char* kind : {".svg", ".png"}) {
+          const std::string file = hicolor + "/" + size + "/apps/" + std::string(icon_name) + kind;
+          found = found || g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR);
+        }
+      }
+      g_dir_close(sizes);
+      if (found) return true;
+    }
+    return false;
+  }
+#endif
+
   wxIconBundle built_in_;
 };
 
