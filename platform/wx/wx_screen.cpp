@@ -159,11 +159,17 @@ class AppIcon {
 #endif
     if (bundle.icon_svg.empty()) return;
     const std::string svg(bundle.icon_svg);  // nanosvg needs the text NUL-terminated
-    const wxBitmapBundle icon = wxBitmapBundle::FromSVG(svg.c_str(), wxSize(128, 128));
-    // The sizes window lists and docks draw; the window manager scales the nearest.
-    for (int size : {16, 32, 64, 128}) {
+    // Drawn once, at the largest size, and scaled down to the sizes title
+    // bars and window lists use; the window manager scales the nearest.
+    // Each drawing of the SVG costs about two million instructions at start-up.
+    constexpr int kLargest = 64;
+    const wxImage large = wxBitmapBundle::FromSVG(svg.c_str(), wxSize(kLargest, kLargest))
+                              .GetBitmap(wxSize(kLargest, kLargest))
+                              .ConvertToImage();
+    if (!large.IsOk()) return;
+    for (int size : {16, 32, 48, kLargest}) {
       wxIcon sized;
-      sized.CopyFromBitmap(icon.GetBitmap(wxSize(size, size)));
+      sized.CopyFromBitmap(wxBitmap(size == kLargest ? large : large.Scale(size, size, wxIMAGE_QUALITY_HIGH)));
       if (sized.IsOk()) built_in_.AddIcon(sized);
     }
   }
