@@ -1,5 +1,6 @@
 // What every screen shares: standard commands by what they are, the shortcut
-// notation, and the visible entries.
+// notation, the visible entries and menus, scaled lengths, and the reading
+// order and captions of labels.
 
 #include "platform/screen_policy.h"
 
@@ -9,8 +10,10 @@
 #include <optional>
 #include <string>
 
+#include "platform/label.h"
 #include "platform/layout_record.h"
 #include "platform/menu_item.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -226,5 +229,53 @@ TEST_P(ScaledLengths, AreRoundedToTheNearestPixel) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ScaledLengths, testing::ValuesIn(kLengths),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A window whose labels are boxes on a grid, for the reading order and captions.
+class Grid : public platform::Window {
+ public:
+  const platform::Label& Add(std::string_view name, std::int32_t left, std::int32_t top, std::int32_t width) {
+    auto label = std::make_shared<platform::Label>();
+    const auto record = platform::RecordWriter<27>{}
+                            .Integer("Left", left)
+                            .Integer("Top", top)
+                            .Integer("Width", width)
+                            .Finish();
+    label->ApplyLayoutRecord(platform::View(record));
+    label->Text(name);
+    AddControl(name, label);
+    return *label;
+  }
+};
+
+std::string NameOf(const platform::Label* label) { return label ? label->Text() : "none"; }
+
+TEST(ReadingOrder, RowByRowFromTheTopAndLeftToRightWithinARow) {
+  Grid grid;
+  grid.Add("value", 132, 52, 61);
+  grid.Add("caption", 20, 52, 100);
+  grid.Add("title", 57, 20, 100);
+  grid.Add("second caption", 20, 84, 100);
+  std::vector<std::string> order;
+  for (const platform::Label* label : platform::ReadingOrder(grid)) order.push_back(label->Text());
+  EXPECT_EQ(order, (std::vector<std::string>{"title", "caption", "value", "second caption"}));
+}
+
+TEST(CaptionOf, IsTheNearestLabelBeforeItOnItsRow) {
+  Grid grid;
+  const platform::Label& caption = grid.Add("caption", 0, 52, 60);
+  const platform::Label& value = grid.Add("value", 70, 52, 40);
+  const platform::Label& unit = grid.Add("unit", 120, 52, 30);
+  const platform::Label& below = grid.Add("below", 70, 84, 40);
+  const platform::Label& overlapping = grid.Add("overlapping", 100, 60, 40);  // shares rows, starts inside value
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, caption)), "none");
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, value)), "caption");
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, unit)), "value");  // the nearest, not the first of the row
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, below)), "none");   // another row
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, overlapping)), "caption");  // value does not end before it
+}
 
 }  // namespace
