@@ -6,7 +6,10 @@ Each case starts its own Xvfb, then its own session bus with that display
 sysctl first on PATH, reads message boxes and labels through the
 accessibility tree (AT-SPI), answers the boxes with xdotool, checks a
 screenshot's pixels inside each label's box, and ends the program the way the
-case says. Screenshots are kept in the artefacts folder.
+case says. The Wayland cases run the program on a Weston of their own. Each
+program starts in a session of its own, and whatever a case started is ended
+with the case, passed or failed. Screenshots and the Wayland protocol logs
+are kept in the artefacts folder.
 
 Usage: window_test.py PROGRAM FIXTURES ARTEFACTS CASE
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing and CI is not set).
