@@ -751,6 +751,7 @@ class Weston:
 
     def __init__(self, backend, artefacts):
         self.backend = backend
+        self.artefacts = artefacts
         self.log = os.path.join(artefacts, f"weston-{backend}.log")
 
     def __enter__(self):
@@ -798,17 +799,23 @@ class Weston:
         return proc
 
     def type_until(self, key, done, what):
-        """Types `key` until done() holds: Weston hands the keyboard to a new
-        surface a moment after it is shown, and a key typed before that goes
-        to the window that had it."""
+        """Types `key` until done() holds. Weston hands the keyboard to a new
+        surface a moment after it is shown, and now and then to none of the
+        program's windows (seen about once in ten runs: the notice and the
+        report window both inactive); after a miss, Super+Tab, Weston's
+        window switcher, hands it to the next window, as a user would."""
         for attempt in range(10):
             run("xdotool", "windowfocus", "--sync", self.window)
+            if attempt:
+                run("xdotool", "key", "--clearmodifiers", "super+Tab")
             run("xdotool", "key", "--clearmodifiers", key)
             try:
                 return wait_for(f"{what} (after {key} typed {attempt + 1} times)", done, timeout=0.5)
             except Failed:
                 continue
-        raise Failed(f"{key} typed 10 times: still not {what}")
+        shot = os.path.join(self.artefacts, f"weston-{self.backend}-{key}.png")
+        run("/usr/bin/import", "-window", "root", shot)
+        raise Failed(f"{key} typed 10 times: still not {what} (the screen: {shot})")
 
 
 def wayland_case(program, fixtures, artefacts, case):
@@ -838,13 +845,16 @@ def wayland_case(program, fixtures, artefacts, case):
                 print(f"{case}: app ids sent: {app_ids}")
                 check(app_ids and all(a == f'"{IDENTIFIER}"' for a in app_ids), f"the app ids sent: {app_ids}")
                 gone = lambda: settled(lambda: a11y.alert_texts() == [])
+                if case == "wayland-sigterm-probe":
+                    # Once the notice is dismissed the probe runs, and the program answers
+                    # no accessibility request while it waits for it: the probe's start says it.
+                    gone = lambda: os.path.exists(group_file) and open(group_file).read().strip()
                 if backend == "x11":
                     weston.type_until("Return", gone, "the notice gone")
                 else:
                     check(a11y.press("push button", "OK"), "the notice has no OK button")
                     wait_for("the notice to go", gone)
                 if case == "wayland-sigterm-probe":
-                    wait_for("the probe to start", lambda: os.path.exists(group_file))
                     group = read_group(group_file)
                     proc.send_signal(signal.SIGTERM)
                     code, _ = finish(proc)
