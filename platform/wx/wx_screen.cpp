@@ -151,6 +151,10 @@ class ScreenApp : public wxApp {
 class AppIcon {
  public:
   explicit AppIcon(const BundleInfo& bundle) {
+#ifdef __WXOSX__
+    (void)bundle;  // macOS windows carry no icon: the Dock shows the bundle's
+    return;
+#endif
 #ifdef __WXGTK__
     if (InstalledInTheme(bundle.icon_name)) {
       gtk_window_set_default_icon_name(std::string(bundle.icon_name).c_str());  // every window the process opens
