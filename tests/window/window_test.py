@@ -867,6 +867,7 @@ def wayland_case(program, fixtures, artefacts, case):
                     a11y.labels()[-13:]))
                 check(labels == reading_order(model, [v for v, _ in values]), f"labels read {labels}")
                 if backend == "x11":
+                    time.sleep(1.0)  # for the picture only: Weston fades the closed notice out first
                     run("/usr/bin/import", "-window", "root", os.path.join(artefacts, f"report-{case}.png"))
                     weston.type_until("ctrl+q", lambda: proc.poll() is not None, "the program ended")
                 else:
