@@ -15,7 +15,7 @@
 
 int main(int argc, char** argv, char** envp) {
   std::string no_window, no_terminal;
-  std::shared_ptr<platform::Screen> screen = platform::OpenWxScreen(kBundleInfo.name, no_window);
+  std::shared_ptr<platform::Screen> screen = platform::OpenWxScreen(kBundleInfo, no_window);
   if (!screen) screen = platform::OpenTerminalScreen(kBundleInfo.name, no_terminal);
   if (!screen) {
     std::fprintf(stderr, "%s: cannot open a window (%s), nor draw one in a terminal (%s).\n",

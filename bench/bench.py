@@ -3,8 +3,11 @@
 
 On one warm Xvfb (-noreset, GDK_GL=disable), alternately: the hand-written wx
 floor and Redodiraduv in its harness, each timed from exec to painted report;
-then each under /usr/bin/time -v for its peak RSS; then the probe against a
-plain sh -c, and the whole run in-process on the headless screen. Every
+then each under /usr/bin/time -v for its peak RSS; the time from SIGTERM to
+exit while the probe hangs, from the probe's shell's exit to the painted
+report, and from SIGTERM to exit while the program's notice is up (the
+program itself, as users run it); then the probe against a plain sh -c, and
+the whole run in-process on the headless screen. Every
 program finds the test fixtures' sysctl first on PATH, printing "MacPro1,1".
 
 Usage: bench.py BUILD_DIR FIXTURES [RUNS]
@@ -63,6 +66,37 @@ def sigterm_to_exit_ms(program, env, folder):
     return (ended - asked) * 1000
 
 
+def notice_up(pid, env):
+    """Whether the program's notice is on screen: a mapped dialog window of its own."""
+    found = subprocess.run(["xdotool", "search", "--pid", str(pid), "--name", "^Redodiraduv$"], env=env,
+                           capture_output=True, text=True).stdout.split()
+    for win in found:
+        kind = subprocess.run(["xprop", "-id", win, "_NET_WM_WINDOW_TYPE"], env=env, capture_output=True, text=True)
+        shown = subprocess.run(["xwininfo", "-id", win], env=env, capture_output=True, text=True)
+        if "_NET_WM_WINDOW_TYPE_DIALOG" in kind.stdout and "IsViewable" in shown.stdout:
+            return True
+    return False
+
+
+def sigterm_at_notice_ms(program, env):
+    """The product itself, its notice up: the time from SIGTERM to its exit."""
+    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not notice_up(proc.pid, env):
+        if time.monotonic() > deadline or proc.poll() is not None:
+            proc.kill()
+            sys.exit(f"{program}: the notice did not show")
+        time.sleep(0.005)
+    asked = time.monotonic()
+    proc.send_signal(signal.SIGTERM)
+    status = proc.wait(timeout=30)
+    ended = time.monotonic()
+    if status != 128 + signal.SIGTERM:
+        sys.exit(f"{program}: SIGTERM at the notice ended the run with status {status}")
+    return (ended - asked) * 1000
+
+
 def holder_to_painted_ms(program, env, folder):
     """A probe whose shell leaves a process holding its output: the time from
     the probe's last step before its shell exits to the painted report."""
@@ -95,6 +129,7 @@ def main():
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 60
     bench = os.path.join(build, "bench")
     floor, ours = os.path.join(bench, "bench_floor"), os.path.join(bench, "bench_redodiraduv")
+    product = os.path.join(build, "redodiraduv")
 
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
@@ -119,6 +154,7 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             sigterm = [sigterm_to_exit_ms(ours, env, folder) for _ in range(20)]
             holder = [holder_to_painted_ms(ours, env, folder) for _ in range(20)]
+        notice = [sigterm_at_notice_ms(product, env) for _ in range(20)]
     finally:
         xvfb.terminate()
         xvfb.wait()
@@ -149,6 +185,7 @@ def main():
         row("4. whole run in-process on the headless screen, probe included", run),
         row("6. SIGTERM to exit, probe hanging (20 runs)", stats(sigterm)),
         row("7. probe's shell exits, a process holding its output, to painted report (20 runs)", stats(holder)),
+        row("8. SIGTERM to exit, the notice up (20 runs of the program itself)", stats(notice)),
         f"| 5. peak RSS of 1 (median of 5) | | {floor_rss / 1024:.1f} | | MiB |",
         f"| 5. peak RSS of 2 (median of 5) | | {ours_rss / 1024:.1f} | | MiB |",
         "",
@@ -160,6 +197,7 @@ def main():
         f"| 4: the whole headless run, probe included | {run[1]:.3f} ms | under 2 ms |",
         f"| 6: SIGTERM to exit, probe hanging | {statistics.median(sigterm):.1f} ms | at most 500 ms |",
         f"| 7: shell's exit to painted report, with a holder | {statistics.median(holder):.1f} ms | at most 200 ms |",
+        f"| 8: SIGTERM to exit, the notice up (slowest run) | {max(notice):.1f} ms | at most 500 ms |",
     ]
     print("\n".join(lines))
 

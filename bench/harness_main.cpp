@@ -45,7 +45,7 @@ class HarnessScreen : public platform::Screen {
 
 int main(int argc, char** argv, char** envp) {
   std::string why;
-  auto real = platform::OpenWxScreen(kBundleInfo.name, why);
+  auto real = platform::OpenWxScreen(kBundleInfo, why);
   if (!real) {
     std::fprintf(stderr, "harness: cannot open a window: %s\n", why.c_str());
     return EXIT_FAILURE;

@@ -2,7 +2,6 @@
 
 #include <gtk/gtk.h>
 #include <time.h>
-#include <wx/modalhook.h>
 #include <wx/wx.h>
 
 #include <cstdio>
@@ -21,25 +20,20 @@ double MillisecondsSinceExec() {
   return exec_ns ? (ns - std::atoll(exec_ns)) / 1e6 : -1.0;
 }
 
-// A message dialog's GTK widget exists only once its ShowModal has begun, so
-// the answer is posted, and posted again until the box is mapped.
-void AnswerWhenMapped(wxDialog* dialog) {
-  GtkWidget* widget = dialog->GetHandle();
-  if (widget && gtk_widget_get_mapped(widget)) {
-    gtk_dialog_response(GTK_DIALOG(widget), GTK_RESPONSE_OK);
-  } else {
-    wxTheApp->CallAfter([dialog] { AnswerWhenMapped(dialog); });
-  }
+// Each GTK message box, whoever built it (wxMessageDialog in the floor, the
+// screen's own in the product), is answered once it is mapped: from the next
+// idle moment of the loop that runs it, as a user's instant click would.
+gboolean AnswerNow(gpointer dialog) {
+  gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  g_object_unref(dialog);
+  return G_SOURCE_REMOVE;
 }
 
-class AnswerAtOnce : public wxModalDialogHook {
- protected:
-  int Enter(wxDialog* dialog) override {
-    wxTheApp->CallAfter([dialog] { AnswerWhenMapped(dialog); });
-    return wxID_NONE;  // show it
-  }
-  void Exit(wxDialog*) override {}
-};
+gboolean WhenMapped(GSignalInvocationHint*, guint, const GValue* values, gpointer) {
+  GObject* widget = G_OBJECT(g_value_get_object(&values[0]));
+  if (GTK_IS_MESSAGE_DIALOG(widget)) g_idle_add(AnswerNow, g_object_ref(widget));
+  return TRUE;  // stay hooked
+}
 
 struct PaintWatch {
   std::function<void()> done;
@@ -61,8 +55,8 @@ void AfterPaint(GdkFrameClock* clock, gpointer data) {
 }  // namespace
 
 void AnswerMessageBoxesAtOnce() {
-  static AnswerAtOnce hook;
-  hook.Register();
+  g_type_class_ref(GTK_TYPE_WIDGET);  // its signals exist once its class does; kept for the run
+  g_signal_add_emission_hook(g_signal_lookup("map", GTK_TYPE_WIDGET), 0, WhenMapped, nullptr, nullptr);
 }
 
 void ReportWhenPainted(std::function<void()> done) {

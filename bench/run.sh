@@ -6,5 +6,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh bench
 cmake --preset bench > /dev/null
-cmake --build --preset bench --target bench_floor bench_redodiraduv bench_probe bench_headless
+cmake --build --preset bench --target redodiraduv bench_floor bench_redodiraduv bench_probe bench_headless
 exec python3 bench/bench.py build/bench tests/fixtures "${1:-60}"

@@ -1,10 +1,11 @@
-// The policy every screen shares: visible entries, shortcut notation and
-// standard commands.
+// The policy every screen shares: visible entries, shortcut notation,
+// standard commands, the room and reading order of labels.
 
 #include "platform/screen_policy.h"
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <utility>
 
 #include "platform/label.h"
@@ -54,11 +55,26 @@ StandardCommand StandardCommandOf(const MenuItem& item) {
   return item.PlainText() == "Delete" ? StandardCommand::Delete : StandardCommand::None;
 }
 
+bool MenuIsShown(const MenuItem& menu, QuitPlacement quit) {
+  for (const MenuItem* entry : VisibleChildren(menu)) {
+    if (entry->IsSeparator()) continue;
+    switch (quit) {
+      case QuitPlacement::InItsMenu: return true;
+      case QuitPlacement::ApplicationMenu:
+        if (StandardCommandOf(*entry) != StandardCommand::Quit) return true;
+        break;
+    }
+  }
+  return false;
+}
+
 double LayoutScale(TextExtent sample) {
   const double wider = static_cast<double>(sample.width) / kLayoutFont.width;
   const double higher = static_cast<double>(sample.height) / kLayoutFont.height;
   return std::max({1.0, wider, higher});
 }
+
+int ScaledLength(std::int32_t logical, double scale) { return static_cast<int>(std::lround(logical * scale)); }
 
 Span LabelRoom(const Window& window, const Label& label) {
   const LabelProperties& l = label.Properties();
@@ -72,6 +88,38 @@ Span LabelRoom(const Window& window, const Label& label) {
     if (o.Left + o.Width <= l.Left) room.left = std::max(room.left, o.Left + o.Width);
   }
   return room;
+}
+
+namespace {
+// Whether two labels' boxes share a row of pixels.
+bool ShareARow(const LabelProperties& a, const LabelProperties& b) {
+  return a.Top < b.Top + b.Height && b.Top < a.Top + a.Height;
+}
+}  // namespace
+
+std::vector<const Label*> ReadingOrder(const Window& window) {
+  std::vector<const Label*> labels;
+  for (const auto& [name, control] : window.Controls()) {
+    if (const auto* label = dynamic_cast<const Label*>(control.get())) labels.push_back(label);
+  }
+  std::stable_sort(labels.begin(), labels.end(), [](const Label* a, const Label* b) {
+    const LabelProperties &p = a->Properties(), &q = b->Properties();
+    return std::pair(p.Top, p.Left) < std::pair(q.Top, q.Left);
+  });
+  return labels;
+}
+
+const Label* CaptionOf(const Window& window, const Label& label) {
+  const LabelProperties& l = label.Properties();
+  const Label* caption = nullptr;
+  for (const auto& [name, control] : window.Controls()) {
+    const auto* other = dynamic_cast<const Label*>(control.get());
+    if (!other || other == &label || !other->Properties().Visible) continue;
+    const LabelProperties& o = other->Properties();
+    if (!ShareARow(o, l) || o.Left + o.Width > l.Left) continue;
+    if (!caption || o.Left + o.Width > caption->Properties().Left + caption->Properties().Width) caption = other;
+  }
+  return caption;
 }
 
 Span LabelSpan(Span box, int text_width, TextAlign align, Span room) {

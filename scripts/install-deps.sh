@@ -8,7 +8,7 @@ what=${1:-build}
 build_debs=(g++ cmake make pkg-config libwxgtk3.2-dev libgtk-3-dev libncurses-dev)
 test_debs=(libgtest-dev xvfb xdotool x11-utils imagemagick procps dbus at-spi2-core python3 python3-pyatspi
            python3-yaml valgrind clang libclang-rt-dev tmux
-           desktop-file-utils dpkg-dev file appstream lintian devscripts binutils man-db groff-base)
+           desktop-file-utils dpkg-dev file appstream lintian devscripts binutils man-db groff-base weston)
 
 if [ "$(uname)" = Darwin ]; then
   [ "$what" = bench ] && { echo "The benchmarks run on Linux only." >&2; exit 1; }
@@ -19,7 +19,7 @@ wanted=("${build_debs[@]}")
 [ "$what" = test ] && wanted+=("${test_debs[@]}")
 # Node runs the workflow's linter; a Node that came from elsewhere is kept.
 [ "$what" = test ] && ! command -v npm > /dev/null && wanted+=(nodejs npm)
-[ "$what" = bench ] && wanted+=(xvfb time python3)
+[ "$what" = bench ] && wanted+=(xvfb time python3 xdotool x11-utils)
 missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

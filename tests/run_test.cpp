@@ -53,7 +53,10 @@ TEST(Run, StartUpCreatesAppThenMenuBarThenWindowAndOpensItOnce) {
   auto notice = Position(r, "message \"This is a development release, version " PROJECT_VERSION_TEXT
                             "\" over Window1.Window1");
   ASSERT_GE(shown, 0);
-  EXPECT_LT(Position(r, "high resolution on"), shown);
+  const auto high_resolution = Position(r, "high resolution on");
+  EXPECT_GE(high_resolution, 0) << "high-resolution support was not switched on";
+  EXPECT_LT(high_resolution, shown);
+  EXPECT_EQ(std::count(r.begin(), r.end(), "high resolution off"), 0);
   EXPECT_LT(shown, notice);
   EXPECT_EQ(run.screen->Messages().front(), "This is a development release, version " PROJECT_VERSION_TEXT);
 }

@@ -1,5 +1,6 @@
 // What every screen shares: standard commands by what they are, the shortcut
-// notation, and the visible entries.
+// notation, the visible entries and menus, scaled lengths, and the reading
+// order and captions of labels.
 
 #include "platform/screen_policy.h"
 
@@ -209,6 +210,135 @@ TEST(LayoutScale, GrowsWithTheLargerRatioAndNeverShrinks) {
   EXPECT_DOUBLE_EQ(platform::LayoutScale({599, 23}), 599.0 / 422);     // text scale 1.4: wider than higher
   EXPECT_DOUBLE_EQ(platform::LayoutScale({422, 34}), 2.0);             // only higher
   EXPECT_NEAR(213 * platform::LayoutScale({599, 23}), 302, 0.5);
+}
+
+}  // namespace
+
+namespace {
+
+using platform::QuitPlacement;
+
+// A menu's entries, each written as its text, "Quit" for the quit item and a
+// leading "~" for a hidden entry.
+struct MenuCase {
+  const char* name;
+  std::vector<std::string> entries;
+  bool shown_where_quit_stays;
+  bool shown_where_quit_moves;  // macOS
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+const MenuCase kMenus[] = {
+    {"QuitAlone", {"Quit"}, true, false},
+    {"QuitAfterASeparator", {"-", "Quit"}, true, false},
+    {"QuitWithAnotherEntry", {"&Open", "-", "Quit"}, true, true},
+    {"NoQuit", {"&Undo", "Cu&t"}, true, true},
+    {"OnlySeparators", {"-", "-"}, false, false},
+    {"OnlyHiddenEntries", {"~&Open", "~&Close"}, false, false},
+    {"QuitAndAHiddenEntry", {"~&Open", "Quit"}, true, false},
+    {"Empty", {}, false, false},
+};
+
+class MenusShown : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenusShown, OnlyWhereAnEntryIsLeftAfterQuitMoved) {
+  const MenuCase& c = GetParam();
+  MenuItem menu;
+  for (const std::string& entry : c.entries) {
+    platform::Ref<MenuItem> item;
+    if (entry == "Quit") {
+      item = std::make_shared<platform::QuitMenuItem>();
+      item->Text("&Quit");
+      item->KeyboardShortcut("Cmd+Q");
+    } else {
+      item = std::make_shared<MenuItem>();
+      item->Text(entry.starts_with("~") ? entry.substr(1) : entry);
+      item->Visible(!entry.starts_with("~"));
+    }
+    menu.Append(item);
+  }
+  EXPECT_EQ(platform::MenuIsShown(menu, QuitPlacement::InItsMenu), c.shown_where_quit_stays);
+  EXPECT_EQ(platform::MenuIsShown(menu, QuitPlacement::ApplicationMenu), c.shown_where_quit_moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenusShown, testing::ValuesIn(kMenus),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct LengthCase {
+  const char* name;
+  std::int32_t logical;
+  double scale;
+  int expected;
+};
+
+void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
+
+const LengthCase kLengths[] = {
+    {"AtScaleOne", 213, 1.0, 213},
+    {"FractionBelowHalfDropped", 100, 1.004, 100},
+    {"FractionOfHalfOrMoreRoundsUp", 213, 599.0 / 422, 302},  // 302.33 -> 302
+    {"NotCut", 252, 599.0 / 422, 358},                        // 357.69 -> 358, not 357
+    {"SmallLengthNotCut", 20, 1.43, 29},                      // 28.6 -> 29
+    {"Zero", 0, 1.7, 0},
+};
+
+class ScaledLengths : public testing::TestWithParam<LengthCase> {};
+
+TEST_P(ScaledLengths, AreRoundedToTheNearestPixel) {
+  const LengthCase& c = GetParam();
+  EXPECT_EQ(platform::ScaledLength(c.logical, c.scale), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ScaledLengths, testing::ValuesIn(kLengths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+namespace {
+
+// A window whose labels are boxes on a grid, for the reading order and captions.
+class Grid : public platform::Window {
+ public:
+  const platform::Label& Add(std::string_view name, std::int32_t left, std::int32_t top, std::int32_t width) {
+    auto label = std::make_shared<platform::Label>();
+    const auto record = platform::RecordWriter<27>{}
+                            .Integer("Left", left)
+                            .Integer("Top", top)
+                            .Integer("Width", width)
+                            .Finish();
+    label->ApplyLayoutRecord(platform::View(record));
+    label->Text(name);
+    AddControl(name, label);
+    return *label;
+  }
+};
+
+std::string NameOf(const platform::Label* label) { return label ? label->Text() : "none"; }
+
+TEST(ReadingOrder, RowByRowFromTheTopAndLeftToRightWithinARow) {
+  Grid grid;
+  grid.Add("value", 132, 52, 61);
+  grid.Add("caption", 20, 52, 100);
+  grid.Add("title", 57, 20, 100);
+  grid.Add("second caption", 20, 84, 100);
+  std::vector<std::string> order;
+  for (const platform::Label* label : platform::ReadingOrder(grid)) order.push_back(label->Text());
+  EXPECT_EQ(order, (std::vector<std::string>{"title", "caption", "value", "second caption"}));
+}
+
+TEST(CaptionOf, IsTheNearestLabelBeforeItOnItsRow) {
+  Grid grid;
+  const platform::Label& caption = grid.Add("caption", 0, 52, 60);
+  const platform::Label& value = grid.Add("value", 70, 52, 40);
+  const platform::Label& unit = grid.Add("unit", 120, 52, 30);
+  const platform::Label& below = grid.Add("below", 70, 84, 40);
+  const platform::Label& overlapping = grid.Add("overlapping", 100, 60, 40);  // shares rows, starts inside value
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, caption)), "none");
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, value)), "caption");
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, unit)), "value");  // the nearest, not the first of the row
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, below)), "none");   // another row
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, overlapping)), "caption");  // value does not end before it
 }
 
 }  // namespace

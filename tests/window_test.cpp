@@ -7,6 +7,7 @@
 
 #include "app/main_menu_bar.h"
 #include "platform/label.h"
+#include "platform/screen_policy.h"
 #include "platform/window.h"
 #include "report/layout_records.h"
 #include "report/window1.h"
@@ -150,6 +151,42 @@ TEST(MainMenuBar, WindowAccessorsReachEntriesBelowTheMenus) {
     EXPECT_EQ(window->MenuBar()->Children().size(), 2u);
     EXPECT_EQ(window->FileMenu()->Children().size(), 1u);
     EXPECT_EQ(window->EditMenu()->Children().size(), 8u);
+  }});
+  EXPECT_GT(checks, 0);
+}
+
+TEST(Window1, ScreenReadersMeetTheModelThenEachCaptionAndItsValue) {
+  int checks = 0;
+  RunProgram({.on_message = [&](std::string_view) {
+    if (checks++) return;
+    platform::Ref<class Window1> window = Window1();
+    std::vector<std::string> order;
+    for (const platform::Label* label : platform::ReadingOrder(*window)) order.push_back(label->Properties().Name);
+    EXPECT_EQ(order, (std::vector<std::string>{"Label13", "Label1", "Label7", "Label2", "Label8", "Label3", "Label9",
+                                               "Label4", "Label10", "Label5", "Label11", "Label6", "Label12"}));
+    const std::vector<std::pair<platform::Ref<platform::Label>, platform::Ref<platform::Label>>> rows{
+        {window->Label1(), window->Label7()},  {window->Label2(), window->Label8()},
+        {window->Label3(), window->Label9()},  {window->Label4(), window->Label10()},
+        {window->Label5(), window->Label11()}, {window->Label6(), window->Label12()}};
+    for (const auto& [caption, value] : rows) {
+      EXPECT_EQ(platform::CaptionOf(*window, *value), caption.get()) << value->Properties().Name;
+      EXPECT_EQ(platform::CaptionOf(*window, *caption), nullptr) << caption->Properties().Name;
+    }
+    EXPECT_EQ(platform::CaptionOf(*window, *window->Label13()), nullptr);
+  }});
+  EXPECT_GT(checks, 0);
+}
+
+TEST(MainMenuBar, OnMacOSFileIsLeftOutOnceQuitHasMovedAndEditStays) {
+  int checks = 0;
+  RunProgram({.on_message = [&](std::string_view) {
+    if (checks++) return;
+    platform::Ref<class Window1> window = Window1();
+    using platform::QuitPlacement;
+    EXPECT_FALSE(platform::MenuIsShown(*window->FileMenu(), QuitPlacement::ApplicationMenu));
+    EXPECT_TRUE(platform::MenuIsShown(*window->EditMenu(), QuitPlacement::ApplicationMenu));
+    EXPECT_TRUE(platform::MenuIsShown(*window->FileMenu(), QuitPlacement::InItsMenu));
+    EXPECT_TRUE(platform::MenuIsShown(*window->EditMenu(), QuitPlacement::InItsMenu));
   }});
   EXPECT_GT(checks, 0);
 }

@@ -1,14 +1,20 @@
 // The native screen on wxWidgets: frames, static texts, menu bars and
-// message boxes, and the GTK theme kept light.
+// message boxes, the windows' class, app id and icon, what a screen reader
+// meets, and the GTK theme kept light.
 
 #include "platform/wx/wx_screen.h"
 
 #include "platform/wx/stock_ids.h"
 
+#include <wx/bmpbndl.h>
+#include <wx/iconbndl.h>
 #include <wx/wx.h>
 
 #ifdef __WXGTK__
 #include <gtk/gtk.h>
+#endif
+#ifdef __WXOSX__
+#include "platform/wx/mac_app.h"
 #endif
 
 #include <algorithm>
@@ -17,7 +23,10 @@
 #include <cstdint>
 #include <cstdlib>
 #include <map>
+#include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/label.h"
 #include "platform/menu_item.h"
@@ -119,6 +128,15 @@ TextExtent SystemFontSample() {
   return {size.GetWidth(), size.GetHeight()};
 }
 
+// wx on macOS shows Quit in the application menu and hides the stock Quit
+// entry in the menu it was appended to (wxMenu::DoRearrange in
+// src/osx/menu_osx.cpp); the other ports show it where it was put.
+#ifdef __WXOSX__
+constexpr QuitPlacement kQuitPlacement = QuitPlacement::ApplicationMenu;
+#else
+constexpr QuitPlacement kQuitPlacement = QuitPlacement::InItsMenu;
+#endif
+
 // How often a waiting screen looks whether the run was asked to end.
 constexpr int kTerminationCheck = 100;  // milliseconds
 
@@ -127,9 +145,78 @@ class ScreenApp : public wxApp {
   bool OnInit() override { return true; }
 };
 
+// The application's icon, as the desktop shows it beside its windows: the
+// icon theme's where it is installed (GTK then draws it at every size the
+// theme holds, and follows a change of theme), else the built-in one.
+class AppIcon {
+ public:
+  explicit AppIcon(const BundleInfo& bundle) {
+#ifdef __WXOSX__
+    (void)bundle;  // macOS windows carry no icon: the Dock shows the bundle's
+    return;
+#endif
+#ifdef __WXGTK__
+    if (InstalledInTheme(bundle.icon_name)) {
+      gtk_window_set_default_icon_name(std::string(bundle.icon_name).c_str());  // every window the process opens
+      return;
+    }
+#endif
+    if (bundle.icon_svg.empty()) return;
+    const std::string svg(bundle.icon_svg);  // nanosvg needs the text NUL-terminated
+    // Drawn once, at the largest size, and scaled down to the sizes title
+    // bars and window lists use; the window manager scales the nearest.
+    // Each drawing of the SVG costs about two million instructions at start-up.
+    constexpr int kLargest = 64;
+    const wxImage large = wxBitmapBundle::FromSVG(svg.c_str(), wxSize(kLargest, kLargest))
+                              .GetBitmap(wxSize(kLargest, kLargest))
+                              .ConvertToImage();
+    if (!large.IsOk()) return;
+    for (int size : {16, 32, 48, kLargest}) {
+      wxIcon sized;
+      sized.CopyFromBitmap(wxBitmap(size == kLargest ? large : large.Scale(size, size, wxIMAGE_QUALITY_HIGH)));
+      if (sized.IsOk()) built_in_.AddIcon(sized);
+    }
+  }
+
+  void Put(wxTopLevelWindow& window) const {
+    if (!built_in_.IsEmpty()) window.SetIcons(built_in_);
+  }
+
+ private:
+#ifdef __WXGTK__
+  // Whether the application's icon is installed where packages install
+  // theirs: in the "hicolor" theme, which every icon theme falls back to, in
+  // one of the data folders (XDG_DATA_HOME, XDG_DATA_DIRS), at any size. The
+  // folders are looked at rather than asked of GTK's icon theme, whose start
+  // alone costs more than a megabyte where the icon is not there to be drawn.
+  static bool InstalledInTheme(std::string_view icon_name) {
+    if (icon_name.empty()) return false;
+    std::vector<std::string> roots{g_get_user_data_dir()};
+    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) roots.emplace_back(*dir);
+    for (const std::string& root : roots) {
+      const std::string hicolor = root + "/icons/hicolor";
+      GDir* sizes = g_dir_open(hicolor.c_str(), 0, nullptr);
+      if (!sizes) continue;
+      bool found = false;
+      while (const gchar* size = g_dir_read_name(sizes)) {
+        for (const char* kind : {".svg", ".png"}) {
+          const std::string file = hicolor + "/" + size + "/apps/" + std::string(icon_name) + kind;
+          found = found || g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR);
+        }
+      }
+      g_dir_close(sizes);
+      if (found) return true;
+    }
+    return false;
+  }
+#endif
+
+  wxIconBundle built_in_;
+};
+
 class WxScreen : public Screen {
  public:
-  explicit WxScreen(std::string_view app_name) : app_name_(FromUtf8(app_name)) {}
+  explicit WxScreen(const BundleInfo& bundle) : app_name_(FromUtf8(bundle.name)), icon_(bundle) {}
 
   ~WxScreen() override {
     for (auto& [window, native] : windows_) native.frame->Destroy();
@@ -166,17 +253,21 @@ class WxScreen : public Screen {
     NativeWindow& native = windows_[&window];
     native.frame = new wxFrame(nullptr, wxID_ANY, FromUtf8(p.Title), wxDefaultPosition,
                                wxDefaultSize, style);
+    icon_.Put(*native.frame);
     if (window.MenuBar() && p.MenuBarVisible) {
       native.frame->SetMenuBar(BuildMenuBar(*window.MenuBar(), native.items));
     }
     auto* content = new wxPanel(native.frame);
     if (p.HasBackColor) content->SetBackgroundColour(ToWx(p.BackColor));
-    for (const auto& [name, control] : window.Controls()) {
-      const auto* label = dynamic_cast<const Label*>(control.get());
-      if (!label) continue;
+    std::map<const Control*, std::string_view> names;
+    for (const auto& [name, control] : window.Controls()) names[control.get()] = name;
+    // Created in reading order, which is the order a screen reader meets
+    // them in (the toolkit's children are read in the order they were added).
+    for (const Label* label : ReadingOrder(window)) {
       const LabelProperties& l = label->Properties();
       auto* text = new wxStaticText(content, wxID_ANY, LabelText(*label), wxPoint(Scaled(l.Left), Scaled(l.Top)),
-                                    wxSize(Scaled(l.Width), Scaled(l.Height)), LabelStyle(l), FromUtf8(name));
+                                    wxSize(Scaled(l.Width), Scaled(l.Height)), LabelStyle(l),
+                                    FromUtf8(names[label]));
       // Set every colour, black too: a toolkit's default text colour is not black.
       text->SetForegroundColour(ToWx(l.TextColor));
       text->Show(l.Visible);
@@ -184,6 +275,7 @@ class WxScreen : public Screen {
       native.labels[label] = text;
     }
     for (const auto& [label, text] : native.labels) Place(window, *label, *text);
+    NameForScreenReaders(window, native, *content);
 
     native.frame->SetClientSize(Scaled(p.Width), Scaled(p.Height));
     if (p.Resizeable) {
@@ -212,6 +304,9 @@ class WxScreen : public Screen {
     });
     native.frame->Show(p.Visible);
     native.frame->Raise();
+#ifdef __WXOSX__
+    if (p.Visible) BringToFront(native.frame->GetWXWindow());
+#endif
   }
 
   void CloseWindow(const Window& window) override {
@@ -238,19 +333,42 @@ class WxScreen : public Screen {
   void ShowMessage(std::string_view text, const Window* parent) override {
     auto it = parent ? windows_.find(parent) : windows_.end();
     wxWindow* owner = it == windows_.end() ? nullptr : it->second.frame;
-    wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
     // The box closes by itself when the run is asked to end; the run time then ends it.
     wxTimer watch;
+#ifdef __WXGTK__
+    // GTK's own message box, run by GTK, rather than wxMessageDialog: its
+    // ShowModal first releases the mouse through the display's pointer
+    // (wxWindow::GTKReleaseMouseAndNotify), and on a Wayland seat that has no
+    // keyboard or pointer, as on a kiosk or a touch-only machine, GDK has no
+    // such device and the process died with SIGSEGV before the box showed.
+    // The box is the one wx builds: a modal GtkMessageDialog with OK, over
+    // its owner, titled with the application's name.
+    const std::string message(text);
+    const std::unique_ptr<GtkWidget, void (*)(GtkWidget*)> box(
+        gtk_message_dialog_new(owner ? GTK_WINDOW(owner->GetHandle()) : nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
+                               GTK_BUTTONS_OK, "%s", message.c_str()),
+        gtk_widget_destroy);
+    gtk_window_set_title(GTK_WINDOW(box.get()), app_name_.utf8_str());
+    gtk_window_set_position(GTK_WINDOW(box.get()), owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+    watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
+      if (TerminationSignal()) gtk_dialog_response(GTK_DIALOG(box.get()), GTK_RESPONSE_CANCEL);
+    });
+    watch.Start(kTerminationCheck);
+    gtk_dialog_run(GTK_DIALOG(box.get()));
+    gtk_widget_hide(box.get());
+#else
+    wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
     watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
       if (!TerminationSignal()) return;
-#ifdef __WXGTK__
-      gtk_dialog_response(GTK_DIALOG(box.GetHandle()), GTK_RESPONSE_CANCEL);
+#ifdef __WXOSX__
+      AbortAppKitModalLoop();  // the box is an NSAlert in AppKit's own modal loop
 #else
       box.EndModal(wxID_CANCEL);
 #endif
     });
     watch.Start(kTerminationCheck);
     box.ShowModal();
+#endif
     watch.Stop();
     ClearAway(owner);
   }
@@ -281,6 +399,15 @@ class WxScreen : public Screen {
   wxMenuBar* BuildMenuBar(const MenuBar& bar, std::map<int, MenuItem*>& items) {
     auto* native = new wxMenuBar;
     for (const MenuItem* menu : VisibleChildren(bar)) {
+      if (!MenuIsShown(*menu, kQuitPlacement)) {
+        // Its Quit is the application menu's, which wx builds into every
+        // menu bar with the stock id and Ctrl+Q, that is Cmd-Q (CreateAppleMenu
+        // in src/osx/menu_osx.cpp); its command comes here by that id.
+        for (MenuItem* entry : VisibleChildren(*menu)) {
+          if (StockId(*entry) == wxID_EXIT) items[wxID_EXIT] = entry;
+        }
+        continue;
+      }
       auto* entries = new wxMenu;
       for (MenuItem* entry : VisibleChildren(*menu)) {
         if (entry->IsSeparator()) {
@@ -310,7 +437,27 @@ class WxScreen : public Screen {
   }
 
   // A length of the layout in this screen's pixels, grown with the system font.
-  int Scaled(std::int32_t logical) const { return static_cast<int>(std::lround(logical * scale_)); }
+  int Scaled(std::int32_t logical) const { return ScaledLength(logical, scale_); }
+
+  // What a screen reader says: each label that stands after a caption is
+  // labelled by it (and the caption is the label for it), and the content
+  // area, which holds the focus once the window opens, is named after the
+  // window. The labels' own names are their texts (Place).
+  static void NameForScreenReaders(const Window& window, const NativeWindow& native, wxWindow& content) {
+#ifdef __WXGTK__
+    atk_object_set_name(gtk_widget_get_accessible(content.GetHandle()), window.Properties().Title.c_str());
+    for (const auto& [label, text] : native.labels) {
+      const Label* caption = CaptionOf(window, *label);
+      if (!caption) continue;
+      AtkObject* named = gtk_widget_get_accessible(text->GetHandle());
+      AtkObject* naming = gtk_widget_get_accessible(native.labels.at(caption)->GetHandle());
+      atk_object_add_relationship(named, ATK_RELATION_LABELLED_BY, naming);
+      atk_object_add_relationship(naming, ATK_RELATION_LABEL_FOR, named);
+    }
+#else
+    (void)window, (void)native, (void)content;  // wx's own accessibility serves the other ports
+#endif
+  }
 
   // A single-line label whose text is wider than its box draws it wider, as
   // far as the content area and the controls beside it allow (the label's own
@@ -363,6 +510,7 @@ class WxScreen : public Screen {
   }
 
   wxString app_name_;
+  AppIcon icon_;
   double scale_ = LayoutScale(SystemFontSample());
   std::map<const Window*, NativeWindow> windows_;
   std::map<int, MenuItem*> app_items_;
@@ -372,7 +520,7 @@ class WxScreen : public Screen {
 
 }  // namespace
 
-std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why) {
+std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why) {
 #if defined(__WXGTK__)
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
@@ -390,11 +538,16 @@ std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why
   }
 #endif
   wxApp::SetInstance(new ScreenApp);
-  // GTK takes the program's name, and so its windows' class, from argv[0].
+  // GTK takes the program's name from argv[0]. Desktops match a window with
+  // its desktop entry by the entry's id, so the name is the identifier: it
+  // becomes the instance half of the X11 window class and the Wayland app id
+  // (GTK 3 sends g_get_prgname() with xdg_toplevel.set_app_id).
   static std::string name = [&] {
-    std::string lower(app_name);
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return lower;
+    std::string id(bundle.identifier.empty() ? bundle.name : bundle.identifier);
+    if (bundle.identifier.empty()) {
+      for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return id;
   }();
   static char* argv[] = {name.data(), nullptr};
   int argc = 1;
@@ -405,10 +558,16 @@ std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why
 #ifdef __WXGTK__
   KeepLightThemeAfterStart();
 #endif
-  wxTheApp->SetAppName(FromUtf8(app_name));
+  wxTheApp->SetAppName(FromUtf8(bundle.name));
+#ifdef __WXGTK__
+  // wx's GTK port makes the application's display name the class half of the
+  // X11 window class (wxTopLevelWindowGTK::Create calls gdk_set_program_class),
+  // and shows it nowhere else we use: it is the identifier too.
+  wxTheApp->SetAppDisplayName(FromUtf8(name));
+#endif
   wxTheApp->SetExitOnFrameDelete(false);
   wxTheApp->CallOnInit();
-  return std::make_unique<WxScreen>(app_name);
+  return std::make_unique<WxScreen>(bundle);
 }
 
 }  // namespace platform

@@ -7,12 +7,15 @@
 #include <string>
 #include <string_view>
 
+#include "platform/application.h"
 #include "platform/screen.h"
 
 namespace platform {
 
-// Opens the native screen for the application `app_name` (the title of its
-// message boxes); null where no display can be reached, with the reason in `why`.
-std::unique_ptr<Screen> OpenWxScreen(std::string_view app_name, std::string& why);
+// Opens the native screen for the application `bundle` describes: its name
+// is the title of its message boxes, its identifier the class (X11) and app
+// id (Wayland) of its windows, which carry its icon. Null where no display
+// can be reached, with the reason in `why`.
+std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why);
 
 }  // namespace platform

@@ -6,7 +6,10 @@ Each case starts its own Xvfb, then its own session bus with that display
 sysctl first on PATH, reads message boxes and labels through the
 accessibility tree (AT-SPI), answers the boxes with xdotool, checks a
 screenshot's pixels inside each label's box, and ends the program the way the
-case says. Screenshots are kept in the artefacts folder.
+case says. The Wayland cases run the program on a Weston of their own. Each
+program starts in a session of its own, and whatever a case started is ended
+with the case, passed or failed. Screenshots and the Wayland protocol logs
+are kept in the artefacts folder.
 
 Usage: window_test.py PROGRAM FIXTURES ARTEFACTS CASE
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing and CI is not set).
@@ -33,6 +36,11 @@ BOXES = {f"Label{i + 1}": (20, 52 + 32 * i, 100, 20) for i in range(6)}
 BOXES.update({f"Label{i + 7}": (132, 52 + 32 * i, 61, 20) for i in range(6)})
 BOXES["Label13"] = (57, 20, 100, 20)
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
+
+
+def reading_order(model, values):
+    """The labels as a screen reader meets them: the model, then each caption and its value."""
+    return [model] + [text for pair in zip(CAPTIONS, values) for text in pair]
 
 # case -> (probe output, probe status, model label, six values as (text, green), messages after the notice)
 Y, N, U = ("Yes", True), ("No", False), ("Unknown", False)
@@ -171,6 +179,30 @@ class Accessibility:
         frame = self.frame()
         return [n.name for n in self.nodes(frame) if n.getRoleName() == "label"] if frame else []
 
+    def label_nodes(self):
+        frame = self.frame()
+        return [n for n in self.nodes(frame) if n.getRoleName() == "label"] if frame else []
+
+    def related(self, node, kind):
+        """The names of the nodes `node` is "labelled-by" or is the "label-for"."""
+        wanted = {"labelled-by": self.pyatspi.RELATION_LABELLED_BY, "label-for": self.pyatspi.RELATION_LABEL_FOR}[kind]
+        return [r.getTarget(i).name for r in node.getRelationSet() if r.getRelationType() == wanted
+                for i in range(r.getNTargets())]
+
+    def focused(self):
+        app = self.app()
+        return [n for n in self.nodes(app) if n.getState().contains(self.pyatspi.STATE_FOCUSED)] if app else []
+
+    def press(self, role, name):
+        """Does the first action (a button's "click", a menu item's) of the
+        node with that role and name, as a pointer would; whether there was one."""
+        app = self.app()
+        for n in self.nodes(app) if app else []:
+            if n.getRoleName() == role and n.name == name:
+                n.queryAction().doAction(0)
+                return True
+        return False
+
     def menu_items(self):
         frame = self.frame()
         items = {}
@@ -237,11 +269,18 @@ def check_screenshot(frame, path, expected):
             check(px(x, y) == background, f"pixel {x},{y - top} in the empty column is not background")
 
 
+# Every program a case started, each in a session of its own, so that the
+# case can end it and whatever it started, however the case ended.
+STARTED = []
+
+
 def start(program, fixtures, output, status, **extra_env):
     env = dict(os.environ, PATH=fixtures + ":" + os.environ["PATH"], GDK_GL="disable",
                FAKE_SYSCTL_OUTPUT=output, FAKE_SYSCTL_STATUS=str(status), **extra_env)
-    return subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                            stderr=subprocess.PIPE, text=True)
+    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                            stderr=subprocess.PIPE, text=True, start_new_session=True)
+    STARTED.append(proc)
+    return proc
 
 
 def finish(proc, timeout=5):
@@ -281,8 +320,8 @@ def report_case(program, fixtures, artefacts, case):
         answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
         for text in failures:
             answer_message(proc, a11y, text)
-        labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[12] == model else None)(a11y.labels()))
-        check(labels == CAPTIONS + [v for v, _ in values] + [model], f"labels read {labels}")
+        labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[0] == model else None)(a11y.labels()))
+        check(labels == reading_order(model, [v for v, _ in values]), f"labels read {labels}")
         items = a11y.menu_items()
         check(items.get("Quit") is True, f"Quit is not enabled: {items}")
         check(not any(items.get(e) for e in ["Undo", "Cut", "Copy", "Paste", "Delete", "Select All"]),
@@ -326,7 +365,7 @@ def dark_theme_case(program, fixtures, artefacts, case):
         a11y = Accessibility(proc.pid)
         frame = wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])[0]
         answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
-        wait_for("the report", lambda: (lambda l: len(l) == 13 and l[12] == "MacPro1,1")(a11y.labels()))
+        wait_for("the report", lambda: (lambda l: len(l) == 13 and l[0] == "MacPro1,1")(a11y.labels()))
         time.sleep(0.2)
         shot = os.path.join(artefacts, f"report-{case}.png")
         run("/usr/bin/import", "-window", frame, shot)
@@ -391,12 +430,12 @@ def model_ink(program, fixtures, artefacts, output, name):
     columns its ink spans."""
     proc, a11y, frame = start_and_answer(program, fixtures, output, 0, [])
     try:
-        labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[12] != "Unknown" else None)(a11y.labels()))
+        labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[0] != "Unknown" else None)(a11y.labels()))
         w, h, px = screenshot(frame, artefacts, name)
         top = h - CLIENT_H
         left, y0, width, height = BOXES["Label13"]
         quit_with_ctrl_q(proc, frame)
-        return labels[12], ink(px, w, top + y0, top + y0 + height, "dark")
+        return labels[0], ink(px, w, top + y0, top + y0 + height, "dark")
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -430,7 +469,7 @@ def text_scale_case(program, fixtures, artefacts, case):
         w, h = geometry(frame)
         check(290 <= w <= 310, f"the window is {w} wide at text scale 1.4")
         labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 else None)(a11y.labels()))
-        check(labels == CAPTIONS + ["Unknown"] * 7, f"labels read {labels}")
+        check(labels == reading_order("Unknown", ["Unknown"] * 6), f"labels read {labels}")
         w, h, px = screenshot(frame, artefacts, case)
         scale = w / CLIENT_W
         top = h - round(CLIENT_H * scale)
@@ -538,10 +577,364 @@ def tostop_case(program, fixtures, artefacts, case):
         term.close()
 
 
+IDENTIFIER = "org.redodiraduv.Redodiraduv"  # the desktop entry's id
+NOTICE = "This is a development release, version "
+
+# An icon theme of the case's own, holding the program's icon as a plain
+# magenta square, so that the window shows which icon it took.
+THEME_INDEX = """[Icon Theme]
+Name=Hicolor
+Directories=scalable/apps
+
+[scalable/apps]
+Size=64
+MinSize=8
+MaxSize=512
+Type=Scalable
+"""
+THEME_ICON = '<svg xmlns="http://www.w3.org/2000/svg" width="64" height="64"><rect width="64" height="64" fill="#ff00ff"/></svg>'
+
+
+def net_wm_icon(win):
+    """The largest icon of the window's _NET_WM_ICON as (width, height,
+    pixel(x, y) -> (r, g, b, alpha)), or None where the window has none."""
+    out = run("xprop", "-notype", "-len", "4000000", "-id", win, "32c", "_NET_WM_ICON").stdout
+    if "=" not in out:
+        return None
+    values = [int(v) for v in out.split("=", 1)[1].replace(",", " ").split()]
+    icons, i = [], 0
+    while i + 2 <= len(values):
+        w, h = values[i], values[i + 1]
+        icons.append((w, h, values[i + 2:i + 2 + w * h]))
+        i += 2 + w * h
+    w, h, data = max(icons, key=lambda icon: icon[0])
+    argb = lambda x, y: data[y * w + x]
+    return w, h, lambda x, y: ((argb(x, y) >> 16) & 255, (argb(x, y) >> 8) & 255, argb(x, y) & 255, argb(x, y) >> 24)
+
+
+def identity_case(program, fixtures, artefacts, case):
+    """The desktop knows the window as the program's: its class is the desktop
+    entry's id, and it carries the program's icon, the icon theme's where the
+    theme has it (here a magenta square), else the built-in one (a laptop with
+    a green arrow, transparent around it)."""
+    data = tempfile.mkdtemp(prefix="window-icons-")
+    try:
+        hicolor = os.path.join(data, "icons", "hicolor")
+        os.makedirs(os.path.join(hicolor, "scalable", "apps"))
+        with open(os.path.join(hicolor, "index.theme"), "w") as f:
+            f.write(THEME_INDEX)
+        # The types of files, which the icon loader goes by.
+        os.symlink("/usr/share/mime", os.path.join(data, "mime"))
+        if case == "icon-theme":
+            with open(os.path.join(hicolor, "scalable", "apps", "redodiraduv.svg"), "w") as f:
+                f.write(THEME_ICON)
+        # Only this case's folder: an icon installed on the machine must not count.
+        proc, a11y, frame = start_and_answer(program, fixtures, "MacPro1,1\n", 0, [],
+                                             XDG_DATA_DIRS=data, XDG_DATA_HOME=data)
+        try:
+            wm_class = run("xprop", "-id", frame, "WM_CLASS").stdout.strip()
+            check(wm_class == f'WM_CLASS(STRING) = "{IDENTIFIER}", "{IDENTIFIER}"', f"the window's class: {wm_class}")
+            icon = net_wm_icon(frame)
+            check(icon is not None, "the window carries no icon (_NET_WM_ICON)")
+            w, h, px = icon
+            pixels_of = [px(x, y) for y in range(h) for x in range(w)]
+            magenta = sum(1 for p in pixels_of if p == (255, 0, 255, 255))
+            green = sum(1 for p in pixels_of if p[3] == 255 and p[1] > p[0] + 60 and p[1] > p[2] + 60)
+            print(f"{case}: icon {w}x{h}, {magenta} magenta and {green} green pixels, corner {px(0, 0)}")
+            if case == "icon-theme":
+                check(magenta == w * h, "the window's icon is not the icon theme's")
+            else:
+                check(magenta == 0 and green > w * h // 50, "the window's icon is not the built-in one")
+                check(px(0, 0)[3] == 0, f"the built-in icon's corner is {px(0, 0)}, not transparent")
+            quit_with_ctrl_q(proc, frame)
+        finally:
+            end_started(proc)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def screen_reader_case(program, fixtures, artefacts, case):
+    """What a screen reader meets: the model first, then each caption followed
+    by its value; each value is labelled by its caption, and the caption is
+    the label for it; whatever holds the focus has a name."""
+    output, _, model, values, _ = CASES["MacBookAir7,2"]
+    proc, a11y, frame = start_and_answer(program, fixtures, output, 0, [])
+    try:
+        texts = [v for v, _ in values]
+        labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[0] == model else None)(a11y.labels()))
+        check(labels == reading_order(model, texts), f"a screen reader reads {labels}")
+        nodes = a11y.label_nodes()
+        check(a11y.related(nodes[0], "labelled-by") == [], "the model label is labelled by another label")
+        for i, caption in enumerate(CAPTIONS):
+            cap, value = nodes[1 + 2 * i], nodes[2 + 2 * i]
+            by, label_for = a11y.related(value, "labelled-by"), a11y.related(cap, "label-for")
+            check(by == [caption], f"the value {texts[i]!r} in row {caption} is labelled by {by}")
+            check(label_for == [texts[i]], f"the caption {caption} is the label for {label_for}")
+            check(a11y.related(cap, "labelled-by") == [], f"the caption {caption} is labelled by another label")
+        focused = wait_for("the focus", lambda: a11y.focused())
+        described = [(n.getRoleName(), n.name) for n in focused]
+        print(f"focus: {described}")
+        check(all(name for _, name in described), f"the focus is on something without a name: {described}")
+        quit_with_ctrl_q(proc, frame)
+    finally:
+        end_started(proc)
+
+
+# case -> (what the probe prints, the model label's tooltip as a screen reader reads it)
+TOOLTIP_CASES = {
+    # Wider than its box but widened until it fits: no tooltip repeats it.
+    "tooltip-widened": ("MacBookPro11,1\n", ""),
+    # Wider than the whole window: shortened, and the tooltip holds it whole.
+    "tooltip-shortened": ("MacBookPro11,1 with a name far too long for any window\n",
+                          "MacBookPro11,1 with a name far too long for any window"),
+}
+
+
+def tooltip_case(program, fixtures, artefacts, case):
+    """A label shows a tooltip only where its text is shortened, and then the
+    whole text (GTK gives a tooltip to screen readers as the description)."""
+    output, tooltip = TOOLTIP_CASES[case]
+    proc, a11y, frame = start_and_answer(program, fixtures, output, 0, [])
+    try:
+        model = output.rstrip("\n")
+        wait_for("the report", lambda: (lambda l: len(l) == 13 and l[0] == model)(a11y.labels()))
+        time.sleep(0.2)  # the tooltip is set with the text
+        got = a11y.label_nodes()[0].description
+        check(got == tooltip, f"the model label's tooltip reads {got!r}, expected {tooltip!r}")
+        quit_with_ctrl_q(proc, frame)
+    finally:
+        end_started(proc)
+
+
+# Two themes of the case's own: "Foo-dark" draws a dark background, its light
+# variant "Foo" a pale blue one that GTK's own Adwaita does not draw.
+FOO_LIGHT = (0xD0, 0xE8, 0xFF)
+THEMES = {"Foo": "window, .background { background-color: #D0E8FF; color: #000000; }\n",
+          "Foo-dark": "window, .background { background-color: #202020; color: #FFFFFF; }\n"}
+
+
+def own_light_variant_case(program, fixtures, artefacts, case):
+    """A dark theme named "Foo-dark" falls back to its own light variant "Foo",
+    not to GTK's default theme."""
+    data = tempfile.mkdtemp(prefix="window-themes-")
+    try:
+        for name, css in THEMES.items():
+            os.makedirs(os.path.join(data, "themes", name, "gtk-3.0"))
+            with open(os.path.join(data, "themes", name, "gtk-3.0", "gtk.css"), "w") as f:
+                f.write(css)
+        proc, a11y, frame = start_and_answer(program, fixtures, "MacPro1,1\n", 0, [],
+                                             GTK_THEME="Foo-dark", XDG_DATA_HOME=data)
+        try:
+            wait_for("the report", lambda: (lambda l: len(l) == 13 and l[0] == "MacPro1,1")(a11y.labels()))
+            w, h, px = screenshot(frame, artefacts, case)
+            background = px(126, h - CLIENT_H + 45)  # between the captions and the values
+            check(background == FOO_LIGHT, f"the background is {background}, not Foo's {FOO_LIGHT}")
+            quit_with_ctrl_q(proc, frame)
+        finally:
+            end_started(proc)
+    finally:
+        shutil.rmtree(data, ignore_errors=True)
+
+
+def settled(probe):
+    """probe(), or None while the tree it reads changes under it (a box that
+    goes away while it is read)."""
+    try:
+        return probe()
+    except Exception as e:  # GLib.GError from AT-SPI: an object that no longer exists
+        print(f"(the accessibility tree changed while read: {e})")
+        return None
+
+
+class Weston:
+    """A Weston compositor of the case's own, in a private runtime folder. Its
+    X11 backend runs in the case's Xvfb as one X window: its seat has a
+    keyboard and a pointer, and what is typed into that window reaches the
+    Wayland client in focus. Its headless backend needs no X server, and its
+    seat has no keyboard (as a kiosk's or a touch-only machine's)."""
+
+    def __init__(self, backend, artefacts):
+        self.backend = backend
+        self.artefacts = artefacts
+        self.log = os.path.join(artefacts, f"weston-{backend}.log")
+
+    def __enter__(self):
+        self.runtime = tempfile.mkdtemp(prefix="window-weston-")
+        os.chmod(self.runtime, 0o700)
+        self.socket = "wayland-test"
+        args = ["weston", f"--backend={self.backend}-backend.so", f"--socket={self.socket}", "--idle-time=0"]
+        if self.backend == "x11":
+            args += ["--width=800", "--height=600"]
+        with open(self.log, "w") as log:
+            self.proc = subprocess.Popen(args, env=dict(os.environ, XDG_RUNTIME_DIR=self.runtime),
+                                         stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        try:
+            wait_for("Weston's socket", lambda: os.path.exists(os.path.join(self.runtime, self.socket)))
+            if self.backend == "x11":
+                # Weston names its window in _NET_WM_NAME only, which xdotool's search does not read.
+                self.window = wait_for("Weston's window", lambda: [
+                    line.split()[0] for line in run("xwininfo", "-root", "-children").stdout.splitlines()
+                    if '"Weston Compositor' in line])[0]
+        except BaseException:
+            self.__exit__()
+            raise
+        return self
+
+    def __exit__(self, *exc):
+        self.proc.terminate()
+        try:
+            self.proc.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+    def start(self, program, fixtures, output, status, log, **extra):
+        """The program as a Wayland client, with no X display, its protocol
+        traffic (WAYLAND_DEBUG) written to `log`."""
+        env = {k: v for k, v in os.environ.items() if k != "DISPLAY"}
+        env.update(PATH=fixtures + ":" + os.environ["PATH"], GDK_GL="disable", FAKE_SYSCTL_OUTPUT=output,
+                   FAKE_SYSCTL_STATUS=str(status), XDG_RUNTIME_DIR=self.runtime, WAYLAND_DISPLAY=self.socket,
+                   GDK_BACKEND="wayland", WAYLAND_DEBUG="client", **extra)
+        with open(log, "w") as err:
+            proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                    stderr=err, start_new_session=True)
+        STARTED.append(proc)
+        return proc
+
+    def type_until(self, key, done, what):
+        """Types `key` until done() holds. Weston hands the keyboard to a new
+        surface a moment after it is shown, and now and then to none of the
+        program's windows (seen about once in ten runs: the notice and the
+        report window both inactive); after a miss, Super+Tab, Weston's
+        window switcher, hands it to the next window, as a user would."""
+        for attempt in range(10):
+            run("xdotool", "windowfocus", "--sync", self.window)
+            if attempt:
+                run("xdotool", "key", "--clearmodifiers", "super+Tab")
+            run("xdotool", "key", "--clearmodifiers", key)
+            try:
+                return wait_for(f"{what} (after {key} typed {attempt + 1} times)", done, timeout=0.5)
+            except Failed:
+                continue
+        shot = os.path.join(self.artefacts, f"weston-{self.backend}-{key}.png")
+        run("/usr/bin/import", "-window", "root", shot)
+        raise Failed(f"{key} typed 10 times: still not {what} (the screen: {shot})")
+
+
+def wayland_case(program, fixtures, artefacts, case):
+    """The window on a Wayland compositor, natively: the app id is the desktop
+    entry's id; the notice shows and is dismissed (typed Return where the seat
+    has a keyboard; its button pressed through the accessibility tree, as a
+    pointer would, where it has none, which once crashed the program); the
+    report fills; Ctrl+Q (or File > Quit without a keyboard) ends with 0, and
+    SIGTERM while the probe hangs with 143 and nothing of the probe left."""
+    backend = "headless" if case == "wayland-no-keyboard" else "x11"
+    folder = tempfile.mkdtemp(prefix="window-wayland-")
+    group_file = os.path.join(folder, "group")
+    log = os.path.join(artefacts, f"{case}.wayland-debug.log")
+    extra = {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file} if case == "wayland-sigterm-probe" else {}
+    try:
+        with Weston(backend, artefacts) as weston:
+            proc = weston.start(program, fixtures, "MacBookAir7,2\n", 0, log, **extra)
+            try:
+                a11y = Accessibility(proc.pid)
+                notice = NOTICE + os.environ["PROJECT_VERSION"]
+                # The box draws its own title bar on Wayland: its title is among its texts.
+                shows_notice = lambda: any(t.endswith(notice) for t in a11y.alert_texts())
+                wait_for("the notice", lambda: shows_notice() or proc.poll() is not None)
+                check(proc.poll() is None, f"the program ended with status {proc.returncode} at the notice")
+                with open(log, errors="replace") as f:
+                    app_ids = [line.split("set_app_id(", 1)[1].split(")", 1)[0] for line in f if "set_app_id(" in line]
+                print(f"{case}: app ids sent: {app_ids}")
+                check(app_ids and all(a == f'"{IDENTIFIER}"' for a in app_ids), f"the app ids sent: {app_ids}")
+                gone = lambda: settled(lambda: a11y.alert_texts() == [])
+                if case == "wayland-sigterm-probe":
+                    # Once the notice is dismissed the probe runs, and the program answers
+                    # no accessibility request while it waits for it: the probe's start says it.
+                    gone = lambda: os.path.exists(group_file) and open(group_file).read().strip()
+                if backend == "x11":
+                    weston.type_until("Return", gone, "the notice gone")
+                else:
+                    check(a11y.press("push button", "OK"), "the notice has no OK button")
+                    wait_for("the notice to go", gone)
+                if case == "wayland-sigterm-probe":
+                    group = read_group(group_file)
+                    proc.send_signal(signal.SIGTERM)
+                    code, _ = finish(proc)
+                    check(code == 128 + signal.SIGTERM, f"SIGTERM ended the run with status {code}")
+                    wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+                    return
+                _, _, model, values, _ = CASES["MacBookAir7,2"]
+                # The window draws its own title bar on Wayland: the report's labels are the last 13.
+                labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[0] == model else None)(
+                    a11y.labels()[-13:]))
+                check(labels == reading_order(model, [v for v, _ in values]), f"labels read {labels}")
+                if backend == "x11":
+                    time.sleep(1.0)  # for the picture only: Weston fades the closed notice out first
+                    run("/usr/bin/import", "-window", "root", os.path.join(artefacts, f"report-{case}.png"))
+                    weston.type_until("ctrl+q", lambda: proc.poll() is not None, "the program ended")
+                else:
+                    check(a11y.press("menu item", "Quit"), "there is no Quit menu item")
+                code, _ = finish(proc)
+                check(code == 0, f"quitting ended the run with status {code}")
+            finally:
+                end_started(proc)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def end_started(proc):
+    """Ends the program and whatever it started that is still there (its
+    probe runs in a process group of its own, but in the program's session,
+    whose id is the program's pid), and reaps the program."""
+    if proc.poll() is None:
+        proc.kill()
+    proc.wait()
+    for pid in session_processes(proc.pid):
+        try:
+            os.kill(pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+
+
+def ending_what_it_started(case_run):
+    """The case, followed, passed or failed, by the end of every program it
+    started and of what they started (a hanging probe among them). CTest's
+    SIGTERM on a timeout ends the case the same way."""
+    def ended(signum, frame):
+        raise Failed(f"ended by signal {signum}")
+
+    def wrapped():
+        signal.signal(signal.SIGTERM, ended)
+        try:
+            case_run()
+        finally:
+            for proc in STARTED:
+                end_started(proc)
+    return wrapped
+
+
+def session_processes(session):
+    """The processes of a session that have not ended (from /proc)."""
+    found = []
+    for entry in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                fields = f.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        if int(fields[3]) == session and fields[0] != "Z":
+            found.append(int(entry))
+    return found
+
+
 def main():
     program, fixtures, artefacts, case = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
     missing = [t for t in TOOLS if not shutil.which(t)]
+    if case.startswith("wayland") and not shutil.which("weston"):
+        missing.append("weston")
     try:
         import pyatspi  # noqa: F401
     except ImportError:
@@ -564,8 +957,11 @@ def main():
         runner = {"close": close_case, "dark-theme": dark_theme_case, "high-contrast-inverse": dark_theme_case,
                   "sigterm-notice": sigterm_case, "sigterm-probe": sigterm_case, "tostop": tostop_case,
                   "long-identifier": long_identifier_case, "two-lines": two_lines_case,
-                  "text-scale": text_scale_case}.get(case, report_case)
-    return report(case, lambda: runner(program, fixtures, artefacts, case))
+                  "text-scale": text_scale_case, "icon-theme": identity_case, "icon-built-in": identity_case,
+                  "screen-reader": screen_reader_case, "own-light-variant": own_light_variant_case,
+                  "wayland-keyboard": wayland_case, "wayland-no-keyboard": wayland_case,
+                  "wayland-sigterm-probe": wayland_case, **{c: tooltip_case for c in TOOLTIP_CASES}}.get(case, report_case)
+    return report(case, ending_what_it_started(lambda: runner(program, fixtures, artefacts, case)))
 
 
 if __name__ == "__main__":
