@@ -11,22 +11,32 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/signal_chain.h"
+
 namespace platform {
 
 namespace {
-
-constexpr std::array<int, 4> kTerminationSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile std::sig_atomic_t requested = 0;
 int watches = 0;  // only the outermost watch installs and restores
 int pipe_read = -1;
 int pipe_write = -1;
 
+// What the process was started with, where that was noted.
+bool start_noted = false;
+std::array<bool, kRequestSignals.size()> ignored_at_start{};
+
 struct Replaced {
   bool installed = false;
   struct sigaction before {};
 };
-std::array<Replaced, kTerminationSignals.size()> replaced;
+std::array<Replaced, kRequestSignals.size()> replaced;
+
+bool Ignored(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+         current.sa_handler == SIG_IGN;
+}
 
 void OnTermination(int signal) {
   const int saved_errno = errno;
@@ -52,26 +62,32 @@ bool OpenPipe() {
 
 }  // namespace
 
+void NoteSignalsIgnoredAtStart() {
+  for (std::size_t i = 0; i < kRequestSignals.size(); ++i) ignored_at_start[i] = Ignored(kRequestSignals[i]);
+  start_noted = true;
+}
+
 TerminationWatch::TerminationWatch() {
   if (watches++) return;
   requested = 0;
   if (!OpenPipe()) return;  // no pipe: the signals keep their own actions
-  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+  for (std::size_t i = 0; i < kRequestSignals.size(); ++i) {
+    const int signal = kRequestSignals[i];
+    // Ignored when we started: stays ignored. (A library may have set SIGPIPE
+    // ignored since, for its own sockets; during the run it is ours.)
+    if (start_noted ? ignored_at_start[i] : Ignored(signal)) continue;
     struct sigaction action {};
     action.sa_handler = OnTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    struct sigaction before {};
-    if (::sigaction(kTerminationSignals[i], nullptr, &before) != 0) continue;
-    if (before.sa_handler == SIG_IGN) continue;  // ignored when we started: stays ignored
-    if (::sigaction(kTerminationSignals[i], &action, &replaced[i].before) == 0) replaced[i].installed = true;
+    if (::sigaction(signal, &action, &replaced[i].before) == 0) replaced[i].installed = true;
   }
 }
 
 TerminationWatch::~TerminationWatch() {
   if (--watches) return;
-  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
-    if (replaced[i].installed) ::sigaction(kTerminationSignals[i], &replaced[i].before, nullptr);
+  for (std::size_t i = 0; i < kRequestSignals.size(); ++i) {
+    if (replaced[i].installed) ::sigaction(kRequestSignals[i], &replaced[i].before, nullptr);
     replaced[i].installed = false;
   }
   if (pipe_write >= 0) ::close(pipe_write);

@@ -3,9 +3,10 @@
 // and output in a UTF-8 locale, and refused where the terminal cannot place
 // its cursor; standard error held (up to a cap) while the drawing is up and
 // written out once the terminal is restored, or, where it cannot be held,
-// kept off the drawing and reported as lost; fatal signals restore the
-// terminal before they take their default action; the signal handlers it
-// replaced are put back when it closes. It also tells when the terminal has
+// kept off the drawing and reported as lost, and never written out to a
+// reader that does not take it; crash signals restore the terminal, then go
+// on to the action they replaced; the signal handlers it replaced are put
+// back when it closes. It also tells when the terminal has
 // gone away (end of input, a hang-up).
 
 #include <memory>
