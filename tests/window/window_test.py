@@ -578,7 +578,10 @@ def signals_case(program, fixtures, artefacts, case):
                         press(dialog, "Return")
                         wait_for("the probe to start", lambda: os.path.exists(group_file))
                     proc.send_signal(number)
-                    code, err = finish(proc)
+                    try:
+                        code, err = finish(proc)
+                    except Failed as e:
+                        raise Failed(f"SIG{name} at the {moment}: {e}")
                     status = shell_status(code)
                     print(f"SIG{name} at the {moment}: status {status}")
                     if status != 128 + number:
