@@ -22,7 +22,7 @@ import tempfile
 import time
 import unicodedata
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import check, group_running, report, wait_for  # noqa: E402
+from script_case import Failed, check, group_running, report, wait_for  # noqa: E402
 
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version " + os.environ.get("PROJECT_VERSION", "")
@@ -111,7 +111,9 @@ class Terminal:
         self.artefacts, self.case = artefacts, case
 
     def start(self, program, fixtures, output, status, extra_env=None, stty=None, stderr_to_file=True,
-              term=None, size=(100, 30), setsid=False):
+              term=None, size=(100, 30), setsid=False, before_exec="", redirect=""):
+        """`before_exec`: shell commands run just before the program (a trap);
+        `redirect`: redirections of the program's own descriptors (2>&-)."""
         d = self.dir
         setup = f"stty {stty}\n" if stty else ""
         stderr = f" 2> {d}/stderr" if stderr_to_file else ""
@@ -124,15 +126,18 @@ class Terminal:
             # terminal is to go away without a hang-up reaching it.
             with open(os.path.join(d, "launch.sh"), "w") as launch:
                 launch.write(f"""trap : INT
-{term_env}sh -c 'echo $$ > {d}/pid; exec "$0"' {shlex.quote(program)}{stderr}
+{term_env}sh -c '{before_exec}
+echo $$ > {d}/pid; exec "$0" {redirect}' {shlex.quote(program)}{stderr}
 echo $? > {d}/status.tmp
 """)
             launch = f"{'setsid -w ' if setsid else ''}sh {d}/launch.sh"
             f.write(f"""trap : INT
 ulimit -c 0
 {setup}stty -a > {d}/stty-before
+stty -g > {d}/stty-g-before
 {launch}
 stty -a > {d}/stty-after
+stty -g > {d}/stty-g-after
 [ -e {d}/status.tmp ] && mv {d}/status.tmp {d}/status
 sleep 30
 """)
@@ -185,9 +190,11 @@ sleep 30
 
 
 def same_settings(term):
-    """The terminal's settings after the program are those before it (its size aside)."""
+    """The terminal's settings after the program are those before it (its size
+    aside), read by the plain sh that started it, in words and as `stty -g`."""
     size = re.compile(r"rows \d+; columns \d+;")
-    return size.sub("", term.read("stty-before")) == size.sub("", term.read("stty-after"))
+    return (size.sub("", term.read("stty-before")) == size.sub("", term.read("stty-after"))
+            and term.read("stty-g-before") == term.read("stty-g-after"))
 
 
 def check_report(term, model, values, depth="colour"):
@@ -479,9 +486,114 @@ def stderr_lost_case(program, fixtures, artefacts, case):
         term.close()
 
 
+# Signals whose default action ends the process: requests, after which the run
+# ends in order, and crashes, after which the terminal is restored and the
+# signal takes the action it replaced (here the default).
+REQUEST_SIGNALS = ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE", "XCPU", "XFSZ",
+                   "POLL"]
+CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
+
+
+def signals_case(program, fixtures, artefacts, case):
+    """Every signal whose default action ends the process, sent at the notice and
+    while the probe hangs: the run ends with 128 + N, nothing of the probe is
+    left, and the terminal's settings (stty -g, read by a plain sh in the same
+    terminal) are as before. Then signals the program was started with ignored
+    stay ignored. (Each run has a tmux server of its own: starting one takes
+    milliseconds, and no run can see another's screen.)"""
+    failures = []
+    for name in REQUEST_SIGNALS + CRASH_SIGNALS:
+        number = getattr(signal, "SIG" + name)
+        for moment in ("notice", "probe"):
+            term = Terminal(artefacts, f"{case}-{name}-{moment}")
+            group_file = os.path.join(term.dir, "group")
+            try:
+                term.start(program, fixtures, "MacPro1,1\\n", 0,
+                           {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file})
+                wait_for("the notice", lambda: term.words_shown(NOTICE))
+                if moment == "probe":
+                    term.keys("Enter")
+                    wait_for("the probe to start", lambda: os.path.exists(group_file))
+                os.kill(term.pid(), number)
+                got = term.status(timeout=5)
+                print(f"SIG{name} at the {moment}: status {got}")
+                if got != 128 + number:
+                    failures.append(f"SIG{name} at the {moment}: status {got}, not {128 + number}")
+                if not same_settings(term):
+                    failures.append(f"SIG{name} at the {moment}: the terminal's settings are not restored")
+                if moment == "probe":
+                    with open(group_file) as f:
+                        group = int(f.read())
+                    try:
+                        wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+                    except Failed:
+                        failures.append(f"SIG{name} at the probe: the probe's group runs on")
+                        os.killpg(group, signal.SIGKILL)
+            except Failed as e:
+                failures.append(f"SIG{name} at the {moment}: {e}")
+            finally:
+                term.close()
+    ignored = ["HUP", "USR1", "PIPE", "ALRM"]
+    term = Terminal(artefacts, case + "-ignored")
+    try:
+        term.start(program, fixtures, "MacPro1,1\\n", 0, before_exec='trap "" ' + " ".join(ignored))
+        to_report(term, "MacPro1,1")
+        for name in ignored:
+            os.kill(term.pid(), getattr(signal, "SIG" + name))
+        time.sleep(0.5)
+        if os.path.exists(os.path.join(term.dir, "status")) or "MacPro1,1" not in term.screen():
+            failures.append(f"SIG{'/'.join(ignored)}, ignored at start, ended the run")
+        else:
+            quit_with_ctrl_q(term)
+    finally:
+        term.close()
+    check(not failures, "; ".join(failures))
+
+
+CLOSED = {"stderr": ("2>&-", 0), "stdout": (">&-", 1), "stdin": ("<&-", 1), "all three": ("<&- >&- 2>&-", 1)}
+
+
+def closed_descriptors_case(program, fixtures, artefacts, case):
+    """Started with standard input, output or error closed, with a probe that
+    complains on standard error. Without standard error the window is drawn
+    and works as ever (the complaint goes nowhere); without standard input or
+    output there is no terminal to draw on, and the run says so where it can
+    and ends with 1. Each way, the terminal is as it was."""
+    complaint = "sysctl: cannot stat /proc/sys/hw/model"
+    failures = []
+    for what, (redirect, want) in CLOSED.items():
+        term = Terminal(artefacts, f"{case}-{what.replace(' ', '-')}")
+        try:
+            term.start(program, fixtures, complaint + "\\n", 3, {"FAKE_SYSCTL_MODE": "stderr-only"},
+                       redirect=redirect)
+            if want == 0:
+                wait_for("the notice", lambda: term.words_shown(NOTICE))
+                term.keys("Enter")
+                wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
+                term.keys("Enter")
+                wait_for("the report", lambda: not term.words_shown("Error code: 3") and "Unknown" in term.screen())
+                check(complaint not in term.screen(), "the complaint was written over the drawing")
+                term.keys("C-q")
+            got = term.status()
+            said = term.read("stderr")
+            print(f"{what} closed: status {got}; standard error: {said.strip()!r}")
+            if got != want:
+                failures.append(f"{what} closed: status {got}, not {want}")
+            if want and "2>&-" not in redirect and "not a terminal" not in said:
+                failures.append(f"{what} closed: standard error does not say why: {said!r}")
+            if not same_settings(term):
+                failures.append(f"{what} closed: the terminal's settings are not restored")
+        except Failed as e:
+            failures.append(f"{what} closed: {e}")
+        finally:
+            term.close()
+    check(not failures, "; ".join(failures))
+
+
 CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "gone": gone_case,
                 "typeahead": typeahead_case, "dumb": dumb_case, "small": small_case, "wide": wide_case,
-                "access-key": access_key_case, "stderr-lost": stderr_lost_case}
+                "access-key": access_key_case, "stderr-lost": stderr_lost_case, "signals": signals_case,
+                "closed-descriptors": closed_descriptors_case}
 CASE_RUNNERS.update({name: colours_case for name in DEPTHS})
 CASE_RUNNERS.update({name: killed_case for name in KILLED})
 
