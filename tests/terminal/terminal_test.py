@@ -22,7 +22,7 @@ import tempfile
 import time
 import unicodedata
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import Failed, check, group_running, report, wait_for  # noqa: E402
+from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
 
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version " + os.environ.get("PROJECT_VERSION", "")
@@ -392,7 +392,8 @@ def killed_case(program, fixtures, artefacts, case):
         check(complaint not in term.screen(), "the complaint was written over the drawing")
         os.kill(term.pid(), sig)
         got = term.status()
-        check(got == want, f"{sig.name}: exit status {want}, not {got}")
+        check(ended_as_signal_implies(program, want - 128, got, term.read("stderr")),
+              f"{sig.name}: exit status {want}, not {got}: {term.read('stderr')[-300:]!r}")
         check(same_settings(term), "the terminal settings are restored")
         check(complaint in term.read("stderr"), f"standard error lost the complaint: {term.read('stderr')!r}")
     finally:
@@ -517,7 +518,7 @@ def signals_case(program, fixtures, artefacts, case):
                 os.kill(term.pid(), number)
                 got = term.status(timeout=5)
                 print(f"SIG{name} at the {moment}: status {got}")
-                if got != 128 + number:
+                if not ended_as_signal_implies(program, number, got, term.read("stderr")):
                     failures.append(f"SIG{name} at the {moment}: status {got}, not {128 + number}")
                 if not same_settings(term):
                     failures.append(f"SIG{name} at the {moment}: the terminal's settings are not restored")

@@ -22,7 +22,7 @@ import sys
 import tempfile
 import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import Failed, check, group_running, report, wait_for  # noqa: E402
+from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
 
 TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session", "tmux"]
 CLIENT_W, CLIENT_H = 213, 252
@@ -584,7 +584,7 @@ def signals_case(program, fixtures, artefacts, case):
                         raise Failed(f"SIG{name} at the {moment}: {e}")
                     status = shell_status(code)
                     print(f"SIG{name} at the {moment}: status {status}")
-                    if status != 128 + number:
+                    if not ended_as_signal_implies(program, number, status, err):
                         failures.append(f"SIG{name} at the {moment}: status {status}, not {128 + number}: {err[-300:]}")
                     if moment == "probe":
                         group = read_group(group_file)
