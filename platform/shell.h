@@ -20,7 +20,9 @@ class Shell : public Object {
 
   Shell();
 
-  // Runs `command` through /bin/sh -c and returns once it has ended.
+  // Runs `command` through /bin/sh -c and returns once it has ended. What
+  // it wrote to standard error is passed on to ours (never waiting on a
+  // reader that does not read); where it could not be started, why.
   void Execute(std::string_view command);
   // The exit code of the last command: 0 for success (see CommandOutcome).
   std::int32_t ErrorCode() const { return error_code_; }

@@ -393,7 +393,8 @@ def killed_case(program, fixtures, artefacts, case):
         os.kill(term.pid(), sig)
         got = term.status()
         check(ended_as_signal_implies(program, want - 128, got, term.read("stderr")),
-              f"{sig.name}: exit status {want}, not {got}: {term.read('stderr')[-300:]!r}")
+              f"{sig.name}: exit status {got}, not {want} (nor a sanitizer's report): "
+              f"{term.read('stderr')[-300:]!r}")
         check(same_settings(term), "the terminal settings are restored")
         check(complaint in term.read("stderr"), f"standard error lost the complaint: {term.read('stderr')!r}")
     finally:
@@ -519,7 +520,8 @@ def signals_case(program, fixtures, artefacts, case):
                 got = term.status(timeout=5)
                 print(f"SIG{name} at the {moment}: status {got}")
                 if not ended_as_signal_implies(program, number, got, term.read("stderr")):
-                    failures.append(f"SIG{name} at the {moment}: status {got}, not {128 + number}")
+                    failures.append(f"SIG{name} at the {moment}: status {got}, not {128 + number} "
+                                        "(nor a sanitizer's report)")
                 if not same_settings(term):
                     failures.append(f"SIG{name} at the {moment}: the terminal's settings are not restored")
                 if moment == "probe":

@@ -585,7 +585,8 @@ def signals_case(program, fixtures, artefacts, case):
                     status = shell_status(code)
                     print(f"SIG{name} at the {moment}: status {status}")
                     if not ended_as_signal_implies(program, number, status, err):
-                        failures.append(f"SIG{name} at the {moment}: status {status}, not {128 + number}: {err[-300:]}")
+                        failures.append(f"SIG{name} at the {moment}: status {status}, not {128 + number} "
+                                        f"(nor a sanitizer's report): {err[-300:]}")
                     if moment == "probe":
                         group = read_group(group_file)
                         try:
