@@ -593,10 +593,32 @@ def closed_descriptors_case(program, fixtures, artefacts, case):
     check(not failures, "; ".join(failures))
 
 
+def stderr_unread_case(program, fixtures, artefacts, case):
+    """Standard error a pipe that nobody reads, and a probe that writes 1 MiB
+    to its standard error: the run goes on, and once the terminal is restored,
+    writing out what was held does not hold up the end of the run."""
+    term = Terminal(artefacts, case)
+    try:
+        fifo = os.path.join(term.dir, "fifo")
+        os.mkfifo(fifo)
+        term.start(program, fixtures, "", 3, {"FAKE_SYSCTL_MODE": "stderr-flood"}, stderr_to_file=False,
+                   before_exec=f"sleep 60 < {fifo} &", redirect=f"2> {fifo}")
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+        term.keys("Enter")
+        wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
+        term.keys("Enter")
+        wait_for("the report", lambda: not term.words_shown("Error code: 3") and "Unknown" in term.screen())
+        term.keys("C-q")
+        check(term.status(timeout=5) == 0, "Ctrl+Q did not end the run with status 0")
+        check(same_settings(term), "the terminal settings are restored")
+    finally:
+        term.close()
+
+
 CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "gone": gone_case,
                 "typeahead": typeahead_case, "dumb": dumb_case, "small": small_case, "wide": wide_case,
                 "access-key": access_key_case, "stderr-lost": stderr_lost_case, "signals": signals_case,
-                "closed-descriptors": closed_descriptors_case}
+                "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case}
 CASE_RUNNERS.update({name: colours_case for name in DEPTHS})
 CASE_RUNNERS.update({name: killed_case for name in KILLED})
 
