@@ -155,8 +155,9 @@ class ChildGroup {
   }
 
   // True once the shell has ended (exited, killed, dumped core); it stays
-  // unreaped. A stopped shell has not ended: some systems (macOS) report a
-  // stopped child to waitid even without WSTOPPED.
+  // unreaped. A stopped shell has not ended: macOS reports a stopped child
+  // to waitid(WEXITED | WNOHANG | WNOWAIT) too (Go issue 19314), so the
+  // reason it reports is what counts.
   bool Ended() {
     if (ended_) return true;
     for (;;) {
