@@ -87,15 +87,16 @@ TEST(PassOnDeathTest, ToTheDefaultActionEndsTheProcessByThatSignal) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
+        ::signal(SIGUSR2, SIG_DFL);  // (a sanitizer may have a handler for the crash signals)
         struct sigaction ours {};
         ours.sa_sigaction = Ours;
         ours.sa_flags = SA_SIGINFO;
         sigemptyset(&ours.sa_mask);
-        ::sigaction(SIGSEGV, &ours, &replaced);  // the default action, as at start
-        ::kill(::getpid(), SIGSEGV);
+        ::sigaction(SIGUSR2, &ours, &replaced);
+        ::kill(::getpid(), SIGUSR2);
         ::_exit(0);  // not reached when the default action was taken
       },
-      testing::KilledBySignal(SIGSEGV), "");
+      testing::KilledBySignal(SIGUSR2), "");
 }
 
 }  // namespace
