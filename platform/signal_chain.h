@@ -14,7 +14,9 @@
 namespace platform {
 
 // Signals that end the process by default and that may come at any moment
-// from outside: the run can end in order.
+// from outside: the run can end in order. (So can the realtime signals,
+// SIGRTMIN to SIGRTMAX, where the system has them: their numbers are known
+// only when the program runs.)
 inline constexpr std::array kRequestSignals{
     SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ,
 #ifdef SIGPOLL

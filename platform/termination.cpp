@@ -22,15 +22,27 @@ int watches = 0;  // only the outermost watch installs and restores
 int pipe_read = -1;
 int pipe_write = -1;
 
-// What the process was started with, where that was noted.
+// Calls `f` with every request signal this system has: the table, then the
+// realtime signals where there are any (their default action ends the
+// process too).
+template <class F>
+void ForEachRequestSignal(F f) {
+  for (int signal : kRequestSignals) f(signal);
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) f(signal);
+#endif
+}
+
+// By signal number: what the process was started with, where that was noted,
+// and what the watch replaced.
 bool start_noted = false;
-std::array<bool, kRequestSignals.size()> ignored_at_start{};
+std::array<bool, NSIG> ignored_at_start{};
 
 struct Replaced {
   bool installed = false;
   struct sigaction before {};
 };
-std::array<Replaced, kRequestSignals.size()> replaced;
+std::array<Replaced, NSIG> replaced;
 
 bool Ignored(int signal) {
   struct sigaction current {};
@@ -63,7 +75,7 @@ bool OpenPipe() {
 }  // namespace
 
 void NoteSignalsIgnoredAtStart() {
-  for (std::size_t i = 0; i < kRequestSignals.size(); ++i) ignored_at_start[i] = Ignored(kRequestSignals[i]);
+  ForEachRequestSignal([](int signal) { ignored_at_start[signal] = Ignored(signal); });
   start_noted = true;
 }
 
@@ -71,25 +83,24 @@ TerminationWatch::TerminationWatch() {
   if (watches++) return;
   requested = 0;
   if (!OpenPipe()) return;  // no pipe: the signals keep their own actions
-  for (std::size_t i = 0; i < kRequestSignals.size(); ++i) {
-    const int signal = kRequestSignals[i];
+  ForEachRequestSignal([](int signal) {
     // Ignored when we started: stays ignored. (A library may have set SIGPIPE
     // ignored since, for its own sockets; during the run it is ours.)
-    if (start_noted ? ignored_at_start[i] : Ignored(signal)) continue;
+    if (start_noted ? ignored_at_start[signal] : Ignored(signal)) return;
     struct sigaction action {};
     action.sa_handler = OnTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    if (::sigaction(signal, &action, &replaced[i].before) == 0) replaced[i].installed = true;
-  }
+    if (::sigaction(signal, &action, &replaced[signal].before) == 0) replaced[signal].installed = true;
+  });
 }
 
 TerminationWatch::~TerminationWatch() {
   if (--watches) return;
-  for (std::size_t i = 0; i < kRequestSignals.size(); ++i) {
-    if (replaced[i].installed) ::sigaction(kRequestSignals[i], &replaced[i].before, nullptr);
-    replaced[i].installed = false;
-  }
+  ForEachRequestSignal([](int signal) {
+    if (replaced[signal].installed) ::sigaction(signal, &replaced[signal].before, nullptr);
+    replaced[signal].installed = false;
+  });
   if (pipe_write >= 0) ::close(pipe_write);
   if (pipe_read >= 0) ::close(pipe_read);
   pipe_read = pipe_write = -1;

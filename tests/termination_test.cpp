@@ -80,11 +80,20 @@ std::string SignalName(const testing::TestParamInfo<int>& info) {
     case SIGPWR: return "PWR";
 #endif
   }
+#ifdef SIGRTMIN
+  if (info.param == SIGRTMIN) return "RTMIN";
+  if (info.param == SIGRTMAX - 1) return "RTMAX_1";
+#endif
   return "signal" + std::to_string(info.param);
 }
 
-// Every request signal, from the one table the watch installs its handlers from.
+// Every request signal, from the one table the watch installs its handlers
+// from, and the first and the last but one realtime signals (valgrind keeps
+// the last for itself; the scripted tests send it to the program).
 INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::ValuesIn(platform::kRequestSignals), SignalName);
+#ifdef SIGRTMIN
+INSTANTIATE_TEST_SUITE_P(RealtimeSignals, WhileTheProbeHangs, testing::Values(SIGRTMIN, SIGRTMAX - 1), SignalName);
+#endif
 
 TEST(Termination, AtTheNoticeEndsTheRunBeforeTheProbeRuns) {
   auto run = RunProgram({.on_message = [](std::string_view) { ::raise(SIGTERM); }});

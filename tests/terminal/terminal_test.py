@@ -491,9 +491,9 @@ def stderr_lost_case(program, fixtures, artefacts, case):
 # Signals whose default action ends the process: requests, after which the run
 # ends in order, and crashes, after which the terminal is restored and the
 # signal takes the action it replaced (here the default).
-# (SIGPOLL is Linux's; macOS has none by that name.)
+# (SIGPOLL and the realtime signals are Linux's; macOS has none by those names.)
 REQUEST_SIGNALS = [name for name in ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE",
-                                     "XCPU", "XFSZ", "POLL"] if hasattr(signal, "SIG" + name)]
+                                     "XCPU", "XFSZ", "POLL", "RTMIN", "RTMAX"] if hasattr(signal, "SIG" + name)]
 CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
 
 

@@ -537,9 +537,9 @@ def tostop_case(program, fixtures, artefacts, case):
 # Signals whose default action ends the process: requests, after which the run
 # ends in order, and crashes, which take the action they replaced (here the
 # default). Each ends the run with 128 + N and ends the probe's group.
-# (SIGPOLL is Linux's; macOS has none by that name.)
+# (SIGPOLL and the realtime signals are Linux's; macOS has none by those names.)
 REQUEST_SIGNALS = [name for name in ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE",
-                                     "XCPU", "XFSZ", "POLL"] if hasattr(signal, "SIG" + name)]
+                                     "XCPU", "XFSZ", "POLL", "RTMIN", "RTMAX"] if hasattr(signal, "SIG" + name)]
 CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
 
 
