@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <exception>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -21,7 +22,12 @@ struct Stat {
 
 bool ReadStat(pid_t pid, Stat& stat) {
   std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-  std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    return false;  // the process ended while its file was read (ESRCH)
+  }
   auto close = text.rfind(')');  // the command name may hold blanks and parentheses
   if (close == std::string::npos) return false;
   std::istringstream rest(text.substr(close + 1));
