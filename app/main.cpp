@@ -9,11 +9,13 @@
 
 #include "app/startup.h"
 #include "bundle_info.h"
+#include "platform/process_start.h"
 #include "platform/screen.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/wx/wx_screen.h"
 
 int main(int argc, char** argv, char** envp) {
+  platform::StartProcess();  // before anything opens a descriptor
   std::string no_window, no_terminal;
   std::shared_ptr<platform::Screen> screen = platform::OpenWxScreen(kBundleInfo, no_window);
   if (!screen) screen = platform::OpenTerminalScreen(kBundleInfo.name, no_terminal);

@@ -97,6 +97,36 @@ def sigterm_at_notice_ms(program, env):
     return (ended - asked) * 1000
 
 
+def sigterm_stderr_unread_ms(program, env, folder):
+    """Standard error a pipe that nobody reads, and a probe that writes 1 MiB
+    to its standard error: SIGTERM as the probe's shell exits, while the
+    program passes the complaint on; the time to the program's exit."""
+    stamp = os.path.join(folder, "stamp")
+    if os.path.exists(stamp):
+        os.remove(stamp)
+    env = dict(env, FAKE_SYSCTL_MODE="stderr-flood", FAKE_SYSCTL_STATUS="3", FAKE_SYSCTL_STAMP=stamp)
+    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                            stderr=subprocess.PIPE)  # never read
+    deadline = time.monotonic() + 20
+    while not (os.path.exists(stamp) and os.path.getsize(stamp)):
+        if time.monotonic() > deadline or proc.poll() is not None:
+            proc.kill()
+            sys.exit(f"{program}: the probe did not run")
+        time.sleep(0.001)
+    asked = time.monotonic()
+    proc.send_signal(signal.SIGTERM)
+    try:
+        status = proc.wait(timeout=30)
+    except subprocess.TimeoutExpired:
+        proc.kill()
+        sys.exit(f"{program}: SIGTERM did not end the run with standard error unread")
+    ended = time.monotonic()
+    proc.stderr.close()
+    if status != 128 + signal.SIGTERM:
+        sys.exit(f"{program}: SIGTERM ended the run with status {status}, standard error unread")
+    return (ended - asked) * 1000
+
+
 def holder_to_painted_ms(program, env, folder):
     """A probe whose shell leaves a process holding its output: the time from
     the probe's last step before its shell exits to the painted report."""
@@ -154,6 +184,7 @@ def main():
         with tempfile.TemporaryDirectory() as folder:
             sigterm = [sigterm_to_exit_ms(ours, env, folder) for _ in range(20)]
             holder = [holder_to_painted_ms(ours, env, folder) for _ in range(20)]
+            unread = [sigterm_stderr_unread_ms(ours, env, folder) for _ in range(20)]
         notice = [sigterm_at_notice_ms(product, env) for _ in range(20)]
     finally:
         xvfb.terminate()
@@ -168,6 +199,7 @@ def main():
     floor_t, ours_t = stats(times["floor"]), stats(times["ours"])
     floor_rss, ours_rss = statistics.median(rss["floor"]), statistics.median(rss["ours"])
     runner, plain, run = probe["shell_runner"], probe["plain_sh_c"], headless["headless_run"]
+    stop = probe["stop_to_end"]
 
     def row(name, t, unit="ms"):
         return f"| {name} | {t[0]:.2f} | {t[1]:.2f} | {t[2]:.2f} | {unit} |"
@@ -185,7 +217,9 @@ def main():
         row("4. whole run in-process on the headless screen, probe included", run),
         row("6. SIGTERM to exit, probe hanging (20 runs)", stats(sigterm)),
         row("7. probe's shell exits, a process holding its output, to painted report (20 runs)", stats(holder)),
-        row("8. SIGTERM to exit, the notice up (20 runs of the program itself)", stats(notice)),
+        row("8. SIGTERM to exit, standard error a pipe nobody reads, 1 MiB from the probe (20 runs)", stats(unread)),
+        row("9. stop request to the runner's return, a command that ignores SIGTERM (20 runs)", stop),
+        row("10. SIGTERM to exit, the notice up (20 runs of the program itself)", stats(notice)),
         f"| 5. peak RSS of 1 (median of 5) | | {floor_rss / 1024:.1f} | | MiB |",
         f"| 5. peak RSS of 2 (median of 5) | | {ours_rss / 1024:.1f} | | MiB |",
         "",
@@ -197,7 +231,9 @@ def main():
         f"| 4: the whole headless run, probe included | {run[1]:.3f} ms | under 2 ms |",
         f"| 6: SIGTERM to exit, probe hanging | {statistics.median(sigterm):.1f} ms | at most 500 ms |",
         f"| 7: shell's exit to painted report, with a holder | {statistics.median(holder):.1f} ms | at most 200 ms |",
-        f"| 8: SIGTERM to exit, the notice up (slowest run) | {max(notice):.1f} ms | at most 500 ms |",
+        f"| 8: SIGTERM to exit, standard error unread (slowest of 20) | {max(unread):.1f} ms | at most 500 ms |",
+        f"| 9: stop request to return, SIGTERM ignored | {stop[1]:.1f} ms | at most 250 ms |",
+        f"| 10: SIGTERM to exit, the notice up (slowest run) | {max(notice):.1f} ms | at most 500 ms |",
     ]
     print("\n".join(lines))
 

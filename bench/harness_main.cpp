@@ -11,6 +11,7 @@
 #include "app/startup.h"
 #include "bench/paint_probe.h"
 #include "bundle_info.h"
+#include "platform/process_start.h"
 #include "platform/screen.h"
 #include "platform/wx/wx_screen.h"
 
@@ -44,6 +45,7 @@ class HarnessScreen : public platform::Screen {
 }  // namespace
 
 int main(int argc, char** argv, char** envp) {
+  platform::StartProcess();
   std::string why;
   auto real = platform::OpenWxScreen(kBundleInfo, why);
   if (!real) {

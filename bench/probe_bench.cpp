@@ -1,9 +1,12 @@
 // The probe alone: the shell runner's way of running "sysctl -n hw.model"
 // against the plainest way to run it through sh -c (posix_spawn, a pipe read
-// to its end, waitpid), alternately, so both see the same machine.
-// Prints one line per way: "NAME min median max" in milliseconds.
+// to its end, waitpid), alternately, so both see the same machine; and the
+// time from a stop request to the runner's return, for a command whose whole
+// group ignores SIGTERM (it waits out the stop's grace period, then SIGKILL).
+// Prints one line per measurement: "NAME min median max" in milliseconds.
 
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/command.h"
@@ -44,6 +48,35 @@ std::string PlainShell() {
   return output;
 }
 
+// A command that ignores SIGTERM, with all it starts, writes a file once it
+// runs; a stop is then requested. The time from the request to the return.
+double StopToEnd() {
+  char folder[] = "/tmp/bench-stop-XXXXXX";
+  if (!::mkdtemp(folder)) std::abort();
+  const std::string started = std::string(folder) + "/started";
+  int stop[2];
+  if (::pipe(stop) != 0) std::abort();
+  std::chrono::steady_clock::time_point asked;
+  bool requested = false;
+  std::thread request([&] {
+    struct stat info;
+    while (::stat(started.c_str(), &info) != 0) ::usleep(1000);
+    asked = std::chrono::steady_clock::now();
+    requested = true;
+    const char byte = 1;
+    if (::write(stop[1], &byte, 1) != 1) std::abort();
+  });
+  platform::RunShellCommand("trap '' TERM; : > " + started + "; while :; do sleep 0.05; done", {}, stop[0]);
+  const auto ended = std::chrono::steady_clock::now();
+  request.join();
+  ::close(stop[0]);
+  ::close(stop[1]);
+  std::remove(started.c_str());
+  ::rmdir(folder);
+  if (!requested) std::abort();
+  return std::chrono::duration<double, std::milli>(ended - asked).count();
+}
+
 template <class F>
 double Milliseconds(F&& f) {
   auto start = std::chrono::steady_clock::now();
@@ -68,4 +101,7 @@ int main(int argc, char** argv) {
   }
   Print("shell_runner", runner);
   Print("plain_sh_c", plain);
+  std::vector<double> stop;
+  for (int i = 0; i < 20; ++i) stop.push_back(StopToEnd());
+  Print("stop_to_end", stop);
 }

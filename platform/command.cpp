@@ -1,6 +1,6 @@
 // The command runner: spawning the shell, reading its two pipes, and ending
 // its process group without ever signalling a group id that may have been
-// handed to someone else.
+// handed to someone else, also when the process crashes meanwhile.
 
 #include "platform/command.h"
 
@@ -12,7 +12,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include "platform/signal_chain.h"
 
 extern char** environ;
 
@@ -57,8 +62,8 @@ bool MakePipe(Fd& read_end, Fd& write_end) {
 class SpawnSetup {
  public:
   SpawnSetup(int stdout_fd, int stderr_fd) {
-    attr_ready_ = posix_spawnattr_init(&attr_) == 0;
-    actions_ready_ = posix_spawn_file_actions_init(&actions_) == 0;
+    attr_ready_ = (error_ = posix_spawnattr_init(&attr_)) == 0;
+    actions_ready_ = attr_ready_ && (error_ = posix_spawn_file_actions_init(&actions_)) == 0;
     if (!attr_ready_ || !actions_ready_) return;
     sigset_t none, defaults;
     sigemptyset(&none);
@@ -70,15 +75,17 @@ class SpawnSetup {
 #ifdef POSIX_SPAWN_CLOEXEC_DEFAULT
     flags |= POSIX_SPAWN_CLOEXEC_DEFAULT;  // macOS: only the descriptors set up below survive
 #endif
-    ok_ = posix_spawnattr_setflags(&attr_, flags) == 0 && posix_spawnattr_setpgroup(&attr_, 0) == 0 &&
-          posix_spawnattr_setsigmask(&attr_, &none) == 0 &&
-          posix_spawnattr_setsigdefault(&attr_, &defaults) == 0 &&
-          posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0) == 0 &&
-          posix_spawn_file_actions_adddup2(&actions_, stdout_fd, 1) == 0 &&
-          posix_spawn_file_actions_adddup2(&actions_, stderr_fd, 2) == 0;
+    // Each call returns its error number, 0 for success.
+    error_ = posix_spawnattr_setflags(&attr_, flags);
+    if (!error_) error_ = posix_spawnattr_setpgroup(&attr_, 0);
+    if (!error_) error_ = posix_spawnattr_setsigmask(&attr_, &none);
+    if (!error_) error_ = posix_spawnattr_setsigdefault(&attr_, &defaults);
+    if (!error_) error_ = posix_spawn_file_actions_addopen(&actions_, 0, "/dev/null", O_RDONLY, 0);
+    if (!error_) error_ = posix_spawn_file_actions_adddup2(&actions_, stdout_fd, 1);
+    if (!error_) error_ = posix_spawn_file_actions_adddup2(&actions_, stderr_fd, 2);
 #if !defined(POSIX_SPAWN_CLOEXEC_DEFAULT) && defined(__GLIBC__) && \
     (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
-    ok_ = ok_ && posix_spawn_file_actions_addclosefrom_np(&actions_, 3) == 0;
+    if (!error_) error_ = posix_spawn_file_actions_addclosefrom_np(&actions_, 3);
 #endif
   }
   SpawnSetup(const SpawnSetup&) = delete;
@@ -88,7 +95,9 @@ class SpawnSetup {
     if (attr_ready_) posix_spawnattr_destroy(&attr_);
   }
 
-  bool ok() const { return ok_; }
+  bool ok() const { return attr_ready_ && actions_ready_ && error_ == 0; }
+  // Why it is not ok: an error number.
+  int error() const { return error_; }
   const posix_spawnattr_t* attr() const { return &attr_; }
   const posix_spawn_file_actions_t* actions() const { return &actions_; }
 
@@ -97,17 +106,45 @@ class SpawnSetup {
   posix_spawn_file_actions_t actions_;
   bool attr_ready_ = false;
   bool actions_ready_ = false;
-  bool ok_ = false;
+  int error_ = 0;
 };
+
+// The group of the command that is running, for the crash handlers: a crash
+// of this process (SIGSEGV, SIGABRT, ... also when sent from outside) cannot
+// wait for the run to end in order, so they end the group at once and pass
+// the signal on. One command runs at a time.
+volatile std::sig_atomic_t running_group = 0;
+std::array<struct sigaction, kCrashSignals.size()> crash_replaced{};
+std::array<bool, kCrashSignals.size()> crash_installed{};
+
+void OnCrash(int signal, siginfo_t* info, void* context) {
+  if (const pid_t group = running_group) ::kill(-group, SIGKILL);
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    if (kCrashSignals[i] == signal) PassOn(signal, crash_replaced[i], info, context);
+  }
+}
 
 // The shell and the process group it leads. The shell is left unreaped (a
 // zombie) until its group has been signalled for the last time: while the
 // zombie exists, neither its process id nor its group id can be given to
 // another process, so a signal to the group can only reach what we started.
+// While it is unreaped, a crash of this process ends the group too.
 // Whatever way the run leaves, the destructor ends the group and reaps.
 class ChildGroup {
  public:
-  explicit ChildGroup(pid_t pid) : pid_(pid) {}
+  explicit ChildGroup(pid_t pid) : pid_(pid) {
+    running_group = pid;
+    struct sigaction action {};
+    action.sa_sigaction = OnCrash;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_SIGINFO;
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+      struct sigaction& before = crash_replaced[i];
+      crash_installed[i] = ::sigaction(kCrashSignals[i], nullptr, &before) == 0 &&
+                           ((before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_IGN) &&
+                           ::sigaction(kCrashSignals[i], &action, nullptr) == 0;
+    }
+  }
   ChildGroup(const ChildGroup&) = delete;
   ChildGroup& operator=(const ChildGroup&) = delete;
   ~ChildGroup() {
@@ -117,23 +154,32 @@ class ChildGroup {
     }
   }
 
-  // True once the shell has ended; it stays unreaped.
+  // True once the shell has ended (exited, killed, dumped core); it stays
+  // unreaped. A stopped shell has not ended: macOS reports a stopped child
+  // to waitid(WEXITED | WNOHANG | WNOWAIT) too (Go issue 19314), so the
+  // reason it reports is what counts.
   bool Ended() {
     if (ended_) return true;
-    siginfo_t info{};
     for (;;) {
+      siginfo_t info{};
       if (::waitid(P_PID, pid_, &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
-        ended_ = info.si_pid == pid_;
+        ended_ = info.si_pid == pid_ &&
+                 (info.si_code == CLD_EXITED || info.si_code == CLD_KILLED || info.si_code == CLD_DUMPED);
         return ended_;
       }
       if (errno != EINTR) return ended_ = true;  // gone already: Reap says so
     }
   }
 
-  void Signal(int signal) const { ::kill(-pid_, signal); }
+  // A stopped member could not act on SIGTERM: it is continued as well.
+  void Signal(int signal) const {
+    ::kill(-pid_, signal);
+    if (signal == SIGTERM) ::kill(-pid_, SIGCONT);
+  }
 
   // Reaps the shell (after its end) and returns its exit code.
   std::int32_t Reap() {
+    EndCrashGuard();
     int status = 0;
     pid_t r;
     while ((r = ::waitpid(pid_, &status, 0)) < 0 && errno == EINTR) {
@@ -146,6 +192,15 @@ class ChildGroup {
   }
 
  private:
+  // Before the reaping: once the shell is reaped its group id may be reused.
+  void EndCrashGuard() {
+    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+      if (crash_installed[i]) ::sigaction(kCrashSignals[i], &crash_replaced[i], nullptr);
+      crash_installed[i] = false;
+    }
+    running_group = 0;
+  }
+
   pid_t pid_;
   bool ended_ = false;
   bool reaped_ = false;
@@ -230,20 +285,26 @@ milliseconds NextWait(milliseconds wait) { return std::min(wait * 2, millisecond
 CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& limits, int stop_fd) {
   CommandOutcome outcome;
   outcome.exit_code = kExitCannotStart;
+  const auto cannot_start = [&outcome](const char* why) {
+    outcome.cannot_start = std::string("cannot start /bin/sh: ") + why;
+    return outcome;
+  };
   // A NUL byte would silently cut the command short.
-  if (command.find('\0') != std::string_view::npos) return outcome;
+  if (command.find('\0') != std::string_view::npos) return cannot_start("the command holds a NUL byte");
   WaitForOwnChildren();
 
   Fd out_read, out_write, err_read, err_write;
-  if (!MakePipe(out_read, out_write) || !MakePipe(err_read, err_write)) return outcome;
+  if (!MakePipe(out_read, out_write) || !MakePipe(err_read, err_write)) return cannot_start(std::strerror(errno));
   pid_t pid;
   {
     SpawnSetup setup(out_write.get(), err_write.get());
-    if (!setup.ok()) return outcome;
+    if (!setup.ok()) return cannot_start(std::strerror(setup.error()));
     std::string text(command);
     char sh[] = "/bin/sh", dash_c[] = "-c";
     char* argv[] = {sh, dash_c, text.data(), nullptr};
-    if (posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, environ) != 0) return outcome;
+    if (int error = posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, environ)) {
+      return cannot_start(std::strerror(error));
+    }
   }
   out_write.Close();
   err_write.Close();

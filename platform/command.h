@@ -4,8 +4,9 @@
 // terminal: it gets /dev/null as standard input, pipes as standard output and
 // standard error, none of our other descriptors, and a process group of its
 // own. When its shell ends, whatever the shell left behind in that group is
-// ended too; at the time limit the whole group is ended (SIGTERM, then
-// SIGKILL after the grace period). Output beyond the caps is read and
+// ended too; at the time limit the whole group is ended (SIGTERM and SIGCONT,
+// then SIGKILL after the grace period); a crash of the calling process
+// (SIGSEGV, SIGABRT, ...) ends the group before the crash takes its course. Output beyond the caps is read and
 // dropped, so memory stays bounded and the command never blocks on a full pipe.
 
 #include <chrono>
@@ -34,6 +35,9 @@ struct CommandOutcome {
   std::size_t error_bytes_dropped = 0;
   // The command was ended early because the stop descriptor became readable.
   bool stopped = false;
+  // Where the command could not be started (kExitCannotStart), why, in the
+  // system's words: "cannot start /bin/sh: Too many open files".
+  std::string cannot_start;
 };
 
 // The time limit ended the command.
@@ -44,7 +48,9 @@ inline constexpr std::int32_t kExitStatusUnknown = 125;
 // The command could not be started.
 inline constexpr std::int32_t kExitCannotStart = 127;
 
-// Runs `command`. Where `stop_fd` is a descriptor, the command is ended with
+// Runs `command`. A command that is stopped (SIGSTOP, SIGTSTP) has not ended:
+// it is waited for until it is continued and ends, or until the time limit.
+// Where `stop_fd` is a descriptor, the command is ended with
 // its group as soon as it becomes readable, and the outcome says `stopped`.
 // A SIGCHLD that the process inherited ignored is set back to its default
 // first, or no exit status could ever be had.

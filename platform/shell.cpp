@@ -2,10 +2,14 @@
 
 #include "platform/shell.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 
 #include "platform/hw_model_stand_in.h"
+#include "platform/application.h"
+#include "platform/error_output.h"
 #include "platform/run_state.h"
 #include "platform/termination.h"
 
@@ -21,18 +25,30 @@ Shell::Shell() {
 }
 
 namespace {
+// How long passing on may wait for standard error to take it (a pipe that
+// nobody reads never does): what is not taken by then is dropped.
+constexpr int kPatienceMs = 100;
+
 // What the command wrote to standard error goes to ours once it has ended,
-// so that it never writes to our terminal itself.
+// so that it never writes to our terminal itself; and where it could not be
+// started, why. Never held up by a reader that does not read: what is not
+// taken is dropped, and a note says how much where it can still be written.
 void PassOnErrorOutput(const CommandOutcome& outcome) {
-  if (outcome.error_output.empty() && !outcome.error_bytes_dropped) return;
-  std::fwrite(outcome.error_output.data(), 1, outcome.error_output.size(), stderr);
-  if (outcome.error_bytes_dropped) {
-    std::string note = "[";
-    note.append(std::to_string(outcome.error_bytes_dropped))
-        .append(" more bytes of the command's standard error were dropped]\n");
-    std::fputs(note.c_str(), stderr);
-  }
   std::fflush(stderr);
+  std::size_t dropped = outcome.error_bytes_dropped;
+  const std::string& text = outcome.error_output;
+  const std::size_t written = WriteWithoutWaiting(STDERR_FILENO, text.data(), text.size(), kPatienceMs);
+  dropped += text.size() - written;
+  if (dropped) {
+    std::string note = written && text[written - 1] != '\n' ? "\n[" : "[";
+    note.append(std::to_string(dropped)).append(" more bytes of the command's standard error were dropped]\n");
+    WriteWithoutWaiting(STDERR_FILENO, note.data(), note.size(), 0);
+  }
+  if (!outcome.cannot_start.empty()) {
+    std::string line(ApplicationBundle().name);
+    line.append(": ").append(outcome.cannot_start).append("\n");
+    WriteWithoutWaiting(STDERR_FILENO, line.data(), line.size(), kPatienceMs);
+  }
 }
 }  // namespace
 

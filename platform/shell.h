@@ -20,7 +20,9 @@ class Shell : public Object {
 
   Shell();
 
-  // Runs `command` through /bin/sh -c and returns once it has ended. Where
+  // Runs `command` through /bin/sh -c and returns once it has ended. What
+  // it wrote to standard error is passed on to ours (never waiting on a
+  // reader that does not read); where it could not be started, why. Where
   // the command asks the system for something it lacks and the firmware
   // names it, the firmware's answer is the outcome (hw_model_stand_in.h).
   void Execute(std::string_view command);

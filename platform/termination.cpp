@@ -11,22 +11,44 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/signal_chain.h"
+
 namespace platform {
 
 namespace {
-
-constexpr std::array<int, 4> kTerminationSignals{SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile std::sig_atomic_t requested = 0;
 int watches = 0;  // only the outermost watch installs and restores
 int pipe_read = -1;
 int pipe_write = -1;
 
+// Calls `f` with every request signal this system has: the table, then the
+// realtime signals where there are any (their default action ends the
+// process too).
+template <class F>
+void ForEachRequestSignal(F f) {
+  for (int signal : kRequestSignals) f(signal);
+#ifdef SIGRTMIN
+  for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) f(signal);
+#endif
+}
+
+// By signal number: what the process was started with, where that was noted,
+// and what the watch replaced.
+bool start_noted = false;
+std::array<bool, NSIG> ignored_at_start{};
+
 struct Replaced {
   bool installed = false;
   struct sigaction before {};
 };
-std::array<Replaced, kTerminationSignals.size()> replaced;
+std::array<Replaced, NSIG> replaced;
+
+bool Ignored(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+         current.sa_handler == SIG_IGN;
+}
 
 void OnTermination(int signal) {
   const int saved_errno = errno;
@@ -52,28 +74,33 @@ bool OpenPipe() {
 
 }  // namespace
 
+void NoteSignalsIgnoredAtStart() {
+  ForEachRequestSignal([](int signal) { ignored_at_start[signal] = Ignored(signal); });
+  start_noted = true;
+}
+
 TerminationWatch::TerminationWatch() {
   if (watches++) return;
   requested = 0;
   if (!OpenPipe()) return;  // no pipe: the signals keep their own actions
-  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
+  ForEachRequestSignal([](int signal) {
+    // Ignored when we started: stays ignored. (A library may have set SIGPIPE
+    // ignored since, for its own sockets; during the run it is ours.)
+    if (start_noted ? ignored_at_start[signal] : Ignored(signal)) return;
     struct sigaction action {};
     action.sa_handler = OnTermination;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    struct sigaction before {};
-    if (::sigaction(kTerminationSignals[i], nullptr, &before) != 0) continue;
-    if (before.sa_handler == SIG_IGN) continue;  // ignored when we started: stays ignored
-    if (::sigaction(kTerminationSignals[i], &action, &replaced[i].before) == 0) replaced[i].installed = true;
-  }
+    if (::sigaction(signal, &action, &replaced[signal].before) == 0) replaced[signal].installed = true;
+  });
 }
 
 TerminationWatch::~TerminationWatch() {
   if (--watches) return;
-  for (std::size_t i = 0; i < kTerminationSignals.size(); ++i) {
-    if (replaced[i].installed) ::sigaction(kTerminationSignals[i], &replaced[i].before, nullptr);
-    replaced[i].installed = false;
-  }
+  ForEachRequestSignal([](int signal) {
+    if (replaced[signal].installed) ::sigaction(signal, &replaced[signal].before, nullptr);
+    replaced[signal].installed = false;
+  });
   if (pipe_write >= 0) ::close(pipe_write);
   if (pipe_read >= 0) ::close(pipe_read);
   pipe_read = pipe_write = -1;

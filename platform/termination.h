@@ -1,14 +1,23 @@
 #pragma once
-// Requests to end the run: SIGINT, SIGTERM, SIGHUP and SIGQUIT, caught for
-// the life of a run so that whatever the run is waiting on (the event loop, a
-// message box, a command) notices within a fraction of a second and the run
-// ends with 128 + the signal's number, its probe's processes ended and its
-// screen restored. A signal the process was started with ignored stays
-// ignored, as a background job's SIGINT must.
+// Requests to end the run: every signal whose default action ends the
+// process and that may come from outside at any moment (SIGINT, SIGTERM,
+// SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU, ...: kRequestSignals),
+// caught for the life of a run so that whatever the run is waiting on (the
+// event loop, a message box, a command) notices within a fraction of a second
+// and the run ends with 128 + the signal's number, its probe's processes
+// ended and its screen restored. A signal the process was started with
+// ignored stays ignored, as a background job's SIGINT and nohup's SIGHUP must,
+// even where a library has since changed its action. Crash signals are not
+// requests: see signal_chain.h.
 
 #include <exception>
 
 namespace platform {
+
+// Notes which request signals the process was started with ignored; called
+// once, first thing in the process (process_start.h). Where it was never
+// called, the actions found when the watch is installed count as the start.
+void NoteSignalsIgnoredAtStart();
 
 // Installs the handlers while it lives and restores the ones it replaced.
 class TerminationWatch {

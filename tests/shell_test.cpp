@@ -3,11 +3,14 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -107,7 +110,7 @@ TEST(ShellCommand, StandardErrorIsKeptApartUpToItsCap) {
 }
 
 // Conditions of the process that runs the command, set for one case.
-enum class Quirk { None, ChildSignalIgnored, PeriodicSignal };
+enum class Quirk { None, ChildSignalIgnored, ChildNoWait, PeriodicSignal, RapidSignal };
 
 void OnAlarm(int) {}
 
@@ -123,11 +126,18 @@ class ScopedQuirk {
         action.sa_handler = SIG_IGN;
         ::sigaction(SIGCHLD, &action, &before_);
         return;
-      case Quirk::PeriodicSignal: {  // a timer whose handler does not restart system calls
+      case Quirk::ChildNoWait:  // children reaped by the system, SIGCHLD itself not ignored
+        action.sa_handler = SIG_DFL;
+        action.sa_flags = SA_NOCLDWAIT;
+        ::sigaction(SIGCHLD, &action, &before_);
+        return;
+      case Quirk::PeriodicSignal:  // a timer whose handler does not restart system calls
+      case Quirk::RapidSignal: {   // the same, so often that every blocking call is cut short
         action.sa_handler = OnAlarm;
         action.sa_flags = 0;
         ::sigaction(SIGALRM, &action, &before_);
-        itimerval every{{0, 5000}, {0, 5000}};
+        const suseconds_t period = quirk_ == Quirk::RapidSignal ? 1000 : 5000;
+        itimerval every{{0, period}, {0, period}};
         ::setitimer(ITIMER_REAL, &every, nullptr);
         return;
       }
@@ -138,9 +148,11 @@ class ScopedQuirk {
       case Quirk::None:
         return;
       case Quirk::ChildSignalIgnored:
+      case Quirk::ChildNoWait:
         ::sigaction(SIGCHLD, &before_, nullptr);
         return;
-      case Quirk::PeriodicSignal: {
+      case Quirk::PeriodicSignal:
+      case Quirk::RapidSignal: {
         itimerval off{};
         ::setitimer(ITIMER_REAL, &off, nullptr);
         // A signal the timer sent just before it stopped may still be pending:
@@ -193,6 +205,9 @@ struct QuirkCase {
   std::string output;
   std::size_t error_bytes = 0;
   std::size_t error_bytes_dropped = 0;
+  std::chrono::milliseconds time_limit = 3000ms;
+  // A stop is requested once the command has written its group.
+  bool stop_once_started = false;
 };
 
 void PrintTo(const QuirkCase& c, std::ostream* os) { *os << c.name; }
@@ -211,10 +226,29 @@ std::string Lines(const std::string& line, int count) {
   return lines;
 }
 
+// A shell that ignores SIGTERM and holds 200 MiB, and writes its group once it holds them.
+const std::string kBigShell =
+    "exec python3 -c 'import os, signal, time; signal.signal(signal.SIGTERM, signal.SIG_IGN); "
+    "b = bytearray(200 << 20); open(\"@GROUP@\", \"w\").write(str(os.getpid())); time.sleep(30)'";
+
 const QuirkCase kQuirks[] = {
     // waitpid would fail with ECHILD and the status would be lost.
     {"ChildSignalIgnored", Quirk::ChildSignalIgnored, "echo $$ > @GROUP@; echo MacPro1,1; exit 3", 3,
      "MacPro1,1\n"},
+    // The same with SIGCHLD at its default but the flag that has children reaped by the system.
+    {"ChildNoWaitFlag", Quirk::ChildNoWait, "echo $$ > @GROUP@; echo MacPro1,1; exit 3", 3, "MacPro1,1\n"},
+    // Reaping the shell after SIGKILL waits (here some 20 ms, while the
+    // system frees the 200 MiB it holds), and a signal may cut that wait short.
+    {"RapidSignalWhileReapingATimedOutShell", Quirk::RapidSignal, "printf MacPro1,1; " + kBigShell,
+     platform::kExitTimedOut, "MacPro1,1", 0, 0, 1000ms},
+    {"RapidSignalWhileReapingAStoppedShell", Quirk::RapidSignal, "printf MacPro1,1; " + kBigShell,
+     128 + SIGKILL, "MacPro1,1", 0, 0, 3000ms, true},
+    // A stopped shell has not ended: the runner waits on, until it is continued and ends...
+    {"StoppedThenContinued", Quirk::None,
+     "echo $$ > @GROUP@; (sleep 0.3; kill -CONT $$) & kill -STOP $$; echo MacPro1,1", 0, "MacPro1,1\n"},
+    // ... or until the time limit.
+    {"StoppedForGood", Quirk::None, "echo $$ > @GROUP@; printf MacPro1,1; kill -STOP $$", platform::kExitTimedOut,
+     "MacPro1,1", 0, 0, 500ms},
     {"PeriodicSignalWhileWaiting", Quirk::PeriodicSignal, "echo $$ > @GROUP@; sleep 0.3; echo MacPro1,1", 0,
      "MacPro1,1\n"},
     {"PeriodicSignalWhileReading", Quirk::PeriodicSignal,
@@ -237,16 +271,37 @@ TEST_P(ShellCommandQuirks, GiveTheCommandsOwnResultAndLeaveNothingOfItsGroup) {
   const QuirkCase& c = GetParam();
   PidFile group, escaped;
   platform::CommandOutcome outcome;
+  int stop[2] = {-1, -1};
+  std::thread request;
+  if (c.stop_once_started) {
+    ASSERT_EQ(::pipe(stop), 0);
+    request = std::thread([&] {
+      for (int i = 0; i < 500 && group.Read() == 0; ++i) ::usleep(10'000);
+      char byte = 1;
+      [[maybe_unused]] ssize_t n = ::write(stop[1], &byte, 1);
+    });
+  }
   {
     ScopedQuirk quirk(c.quirk);
-    outcome = RunShellCommand(WithFiles(c.command, group, escaped), ShortLimits());
+    CommandLimits limits = ShortLimits();
+    limits.time_limit = c.time_limit;
+    outcome = RunShellCommand(WithFiles(c.command, group, escaped), limits, stop[0]);
   }
+  if (request.joinable()) request.join();
+  for (int fd : stop) {
+    if (fd >= 0) ::close(fd);
+  }
+  EXPECT_EQ(outcome.stopped, c.stop_once_started);
   EXPECT_EQ(outcome.exit_code, c.exit_code);
   EXPECT_EQ(outcome.output, c.output);
   EXPECT_EQ(outcome.error_output.size(), c.error_bytes);
   EXPECT_EQ(outcome.error_bytes_dropped, c.error_bytes_dropped);
   if (pid_t holder = escaped.Read()) ::kill(holder, SIGKILL);  // out of our reach by design
   ASSERT_GT(group.Read(), 0);
+  // The shell was reaped: no zombie of it is left to this process.
+  int status;
+  const pid_t left = ::waitpid(group.Read(), &status, WNOHANG);
+  EXPECT_TRUE(left < 0 && errno == ECHILD) << "the shell was left unreaped";
   EXPECT_TRUE(testing_support::GroupEnds(group.Read()))
       << "still running in the group: " << testing::PrintToString(testing_support::RunningInGroup(group.Read()));
 }
@@ -328,6 +383,131 @@ TEST(ShellCommandLimits, ChildSeesOnlyStandardDescriptors) {
   ::close(leaked);
   EXPECT_EQ(outcome.output, "0\n1\n2\n");
 }
+
+// Every way a command can end leaves the descriptors as they were.
+struct DescriptorCase {
+  const char* name;
+  std::string command;
+  std::chrono::milliseconds time_limit;
+  bool stop_at_once;
+};
+
+void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellCommandDescriptors : public testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(ShellCommandDescriptors, AreAllClosedAfterTheRun) {
+  const DescriptorCase& c = GetParam();
+  int stop[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  if (c.stop_at_once) {
+    char byte = 1;
+    ASSERT_EQ(::write(stop[1], &byte, 1), 1);
+  }
+  const int before = testing_support::OpenDescriptors();
+  CommandLimits limits = ShortLimits();
+  limits.time_limit = c.time_limit;
+  RunShellCommand(c.command, limits, stop[0]);
+  EXPECT_EQ(testing_support::OpenDescriptors(), before);
+  ::close(stop[0]);
+  ::close(stop[1]);
+}
+
+const DescriptorCase kDescriptorCases[] = {
+    {"Ends", "echo MacPro1,1; echo complaint >&2", 3000ms, false},
+    {"TimedOut", "sleep 30", 100ms, false},
+    {"Stopped", "sleep 30", 3000ms, true},
+    {"CannotStart", "echo a\0echo b"s, 3000ms, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandDescriptors, testing::ValuesIn(kDescriptorCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Where the shell cannot be started, the shell-runner object reports 127 and
+// says why on standard error, once, in the system's words.
+struct StartFailureCase {
+  const char* name;
+  int resource;
+  const char* reason;
+};
+
+void PrintTo(const StartFailureCase& c, std::ostream* os) { *os << c.name; }
+
+// Standard error goes to a file for the life of the object.
+class CapturedStandardError {
+ public:
+  CapturedStandardError() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = ::dup(STDERR_FILENO);
+    if (file_) ::dup2(::fileno(file_), STDERR_FILENO);
+  }
+  ~CapturedStandardError() {
+    Release();
+    if (file_) std::fclose(file_);
+  }
+  CapturedStandardError(const CapturedStandardError&) = delete;
+  CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+  // Gives standard error back and returns what was written to it.
+  std::string Release() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+    std::string text;
+    if (!file_) return text;
+    std::rewind(file_);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, n);
+    return text;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+class ShellStartFailure : public testing::TestWithParam<StartFailureCase> {};
+
+TEST_P(ShellStartFailure, SaysWhyOnceOnStandardError) {
+  const StartFailureCase& c = GetParam();
+  if (c.resource == RLIMIT_NPROC && ::geteuid() == 0) GTEST_SKIP() << "the process limit does not bind root";
+  platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});
+  platform::SetUpFrameworkClasses();
+  platform::BindShellRunner();
+  platform::Ref<platform::Shell> shell = platform::Create<platform::Shell>();
+  std::string said;
+  {
+    CapturedStandardError captured;
+    rlimit before{};
+    ::getrlimit(c.resource, &before);
+    rlimit low = before;
+    if (c.resource == RLIMIT_NOFILE) {
+      low.rlim_cur = static_cast<rlim_t>(::dup(STDIN_FILENO));  // the lowest free number: none is left
+      ::close(static_cast<int>(low.rlim_cur));
+    } else {
+      low.rlim_cur = 0;
+    }
+    ASSERT_EQ(::setrlimit(c.resource, &low), 0);
+    shell->Execute("echo MacPro1,1");
+    ::setrlimit(c.resource, &before);
+    said = captured.Release();
+  }
+  EXPECT_EQ(shell->ErrorCode(), platform::kExitCannotStart);
+  EXPECT_EQ(said, "Test: cannot start /bin/sh: "s + c.reason + "\n");
+  shell = nullptr;
+  EXPECT_EQ(platform::RuntimeExit(), 0);
+}
+
+const StartFailureCase kStartFailures[] = {
+    {"TooManyOpenFiles", RLIMIT_NOFILE, "Too many open files"},
+    {"ProcessLimit", RLIMIT_NPROC, "Resource temporarily unavailable"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, testing::ValuesIn(kStartFailures),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Shell, CreatedOnlyAfterBindingAndKeepsItsResult) {
   platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});

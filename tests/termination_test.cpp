@@ -1,8 +1,10 @@
-// A request to end the run (SIGINT, SIGTERM, SIGHUP, SIGQUIT) at any moment:
-// at the notice, while the probe runs, in the event loop. The run ends with
-// 128 + the signal's number, shows nothing more, finalises, and leaves no
-// process of the probe behind. A signal ignored when the run started stays
-// ignored.
+// A request to end the run (every signal whose default action ends the
+// process and that may come from outside: SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGUSR1, SIGALRM, SIGPIPE, ...) at any moment: at the notice, while the
+// probe runs, in the event loop. The run ends with 128 + the signal's number,
+// shows nothing more, finalises, and leaves no process of the probe behind
+// and no descriptor open; the next run in the process starts afresh. A signal
+// ignored when the run started stays ignored.
 
 #include <signal.h>
 #include <unistd.h>
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/signal_chain.h"
 #include "support/processes.h"
 #include "support/program_run.h"
 
@@ -63,11 +66,38 @@ std::string SignalName(const testing::TestParamInfo<int>& info) {
     case SIGTERM: return "TERM";
     case SIGHUP: return "HUP";
     case SIGQUIT: return "QUIT";
+    case SIGUSR1: return "USR1";
+    case SIGUSR2: return "USR2";
+    case SIGALRM: return "ALRM";
+    case SIGVTALRM: return "VTALRM";
+    case SIGPROF: return "PROF";
+    case SIGPIPE: return "PIPE";
+    case SIGXCPU: return "XCPU";
+    case SIGXFSZ: return "XFSZ";
+#ifdef SIGPOLL
+    case SIGPOLL: return "POLL";
+#endif
+#ifdef SIGSTKFLT
+    case SIGSTKFLT: return "STKFLT";
+#endif
+#ifdef SIGPWR
+    case SIGPWR: return "PWR";
+#endif
   }
-  return std::to_string(info.param);
+#ifdef SIGRTMIN
+  if (info.param == SIGRTMIN) return "RTMIN";
+  if (info.param == SIGRTMAX - 1) return "RTMAX_1";
+#endif
+  return "signal" + std::to_string(info.param);
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::Values(SIGINT, SIGTERM, SIGHUP, SIGQUIT), SignalName);
+// Every request signal, from the one table the watch installs its handlers
+// from, and the first and the last but one realtime signals (valgrind keeps
+// the last for itself; the scripted tests send it to the program).
+INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::ValuesIn(platform::kRequestSignals), SignalName);
+#ifdef SIGRTMIN
+INSTANTIATE_TEST_SUITE_P(RealtimeSignals, WhileTheProbeHangs, testing::Values(SIGRTMIN, SIGRTMAX - 1), SignalName);
+#endif
 
 TEST(Termination, AtTheNoticeEndsTheRunBeforeTheProbeRuns) {
   auto run = RunProgram({.on_message = [](std::string_view) { ::raise(SIGTERM); }});
@@ -99,6 +129,45 @@ TEST(Termination, ASignalIgnoredWhenTheRunStartedStaysIgnored) {
   EXPECT_TRUE(Has(run.screen->Record(), "press Cmd+Q for FileQuit"));
   EXPECT_EQ(after.sa_handler, SIG_IGN) << "the run did not put the ignored disposition back";
 }
+
+TEST(Termination, TheNextRunInTheProcessStartsWithNoRequestPending) {
+  auto ended = RunProgram({.probe = {.mode = "hang"},
+                           .while_probe_runs = [](pid_t) { ::kill(::getpid(), SIGTERM); }});
+  ASSERT_EQ(ended.status, 128 + SIGTERM);
+  auto next = RunProgram({.probe = {.output = "MacPro1,1\n"}});
+  EXPECT_EQ(next.status, 0);
+  EXPECT_EQ(next.probe_arguments, "-n hw.model\n") << "the probe did not run";
+  EXPECT_EQ(next.screen->FindLabel("Label13")->text, "MacPro1,1");
+  EXPECT_TRUE(Has(next.screen->Record(), "event loop"));
+}
+
+// However the run ends, it leaves the process's descriptors as it found them.
+struct DescriptorCase {
+  const char* name;
+  int signal_at_probe;  // 0: the run ends with File > Quit
+};
+
+void PrintTo(const DescriptorCase& c, std::ostream* os) { *os << c.name; }
+
+class RunDescriptors : public testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(RunDescriptors, AreAsBeforeTheRun) {
+  const int signal = GetParam().signal_at_probe;
+  RunProgram();  // what the first run opens for good (the locale, the terminal database) is opened once
+  const int before = testing_support::OpenDescriptors();
+  testing_support::RunSetup setup;
+  if (signal) {
+    setup.probe.mode = "hang";
+    setup.while_probe_runs = [signal](pid_t) { ::kill(::getpid(), signal); };
+  }
+  auto run = RunProgram(std::move(setup));
+  EXPECT_EQ(run.status, signal ? 128 + signal : 0);
+  EXPECT_EQ(testing_support::OpenDescriptors(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunDescriptors,
+                         testing::Values(DescriptorCase{"Quit", 0}, DescriptorCase{"SignalWhileTheProbeRuns", SIGTERM}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Termination, TheRunPutsBackTheHandlersItReplaced) {
   struct sigaction before {};

@@ -20,6 +20,9 @@
 
 #include "platform/terminal/utf8_locale.h"
 
+#include "platform/error_output.h"
+#include "platform/signal_chain.h"
+
 namespace platform::terminal {
 
 namespace {
@@ -39,8 +42,16 @@ struct Undo {
 };
 Undo undo;
 
-constexpr std::array<int, 5> kFatalSignals{SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+// Crash signals: the terminal is restored at once, then the signal goes on
+// to the action it replaced. (The other signals that end the process are
+// requests, after which the run ends in order and closes the session.)
+constexpr auto kFatalSignals = kCrashSignals;
 std::array<struct sigaction, kFatalSignals.size()> replaced{};
+std::array<bool, kFatalSignals.size()> installed{};
+
+// How long writing out what was held may wait for standard error to take it
+// (a pipe that nobody reads never does): what is not taken is dropped.
+constexpr int kPatienceMs = 100;
 
 // Held standard error beyond this is dropped, and the drop is said.
 constexpr off_t kHeldCap = 256 << 10;
@@ -54,17 +65,7 @@ void WriteAll(int fd, const char* data, std::size_t length) {
   }
 }
 
-void WriteNumber(int fd, long long value) {
-  char digits[24];
-  int at = sizeof digits;
-  do {
-    digits[--at] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value > 0 && at > 0);
-  WriteAll(fd, digits + at, sizeof digits - at);
-}
-
-void WriteText(int fd, const char* text) { WriteAll(fd, text, std::strlen(text)); }
+void WriteText(int fd, const char* text) { WriteWithoutWaiting(fd, text, std::strlen(text), kPatienceMs); }
 
 // Writes out what a pipe holds (its read end is non-blocking).
 void WritePipeOut(int from) {
@@ -94,16 +95,38 @@ void ReleaseStandardError() {
     ::lseek(undo.held, 0, SEEK_SET);
     char buffer[4096];
     off_t left = size < kHeldCap ? size : kHeldCap;
+    off_t dropped = size - left;
+    bool taken = true;
+    char last = '\n';
     while (left > 0) {
       ssize_t n = ::read(undo.held, buffer, left < static_cast<off_t>(sizeof buffer) ? left : sizeof buffer);
       if (n <= 0) break;
-      WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
       left -= n;
+      const std::size_t written =
+          taken ? WriteWithoutWaiting(STDERR_FILENO, buffer, static_cast<std::size_t>(n), kPatienceMs) : 0;
+      if (written) last = buffer[written - 1];
+      taken = written == static_cast<std::size_t>(n);  // not taken once: the rest is dropped at once
+      dropped += n - static_cast<off_t>(written);
     }
-    if (size > kHeldCap) {
-      WriteText(STDERR_FILENO, "[");
-      WriteNumber(STDERR_FILENO, size - kHeldCap);
-      WriteText(STDERR_FILENO, " more bytes of standard error were dropped]\n");
+    if (dropped > 0) {
+      // Only where standard error takes it now; written as one piece.
+      char note[96];
+      std::size_t at = 0;
+      auto add = [&](const char* text) {
+        for (; *text && at < sizeof note; ++text) note[at++] = *text;
+      };
+      if (last != '\n') add("\n");
+      add("[");
+      char digits[24];
+      int d = sizeof digits;
+      digits[--d] = '\0';
+      do {
+        digits[--d] = static_cast<char>('0' + dropped % 10);
+        dropped /= 10;
+      } while (dropped > 0 && d > 0);
+      add(digits + d);
+      add(" more bytes of standard error were dropped]\n");
+      WriteWithoutWaiting(STDERR_FILENO, note, at, 0);
     }
     ::close(undo.held);
     undo.held = -1;
@@ -116,13 +139,20 @@ void ReleaseStandardError() {
   undo.held_in_pipe = false;
 }
 
-// A fatal signal: the terminal as it was, then what was held, then the
-// signal's default action (the handler was installed to reset itself).
-void OnFatalSignal(int signal) {
-  if (undo.have_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &undo.modes);
-  WriteAll(STDOUT_FILENO, undo.leave, undo.leave_length);
-  ReleaseStandardError();
-  ::raise(signal);
+// A crash signal: the terminal as it was, then what was held, then the
+// signal passed on to the action it replaced (the default action, or a
+// sanitizer's or crash reporter's handler, whose report then reaches the
+// restored terminal).
+void OnFatalSignal(int signal, siginfo_t* info, void* context) {
+  if (undo.active) {
+    undo.active = false;
+    if (undo.have_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &undo.modes);
+    WriteAll(STDOUT_FILENO, undo.leave, undo.leave_length);
+    ReleaseStandardError();
+  }
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (kFatalSignals[i] == signal) PassOn(signal, replaced[i], info, context);
+  }
 }
 
 // An unlinked file to hold standard error in: in TMPDIR where it is set,
@@ -182,16 +212,25 @@ void AddLeaveSequence(const char* capability) {
   undo.leave_length += length;
 }
 
+// A crash signal found ignored stays ignored.
 void InstallFatalHandlers() {
   struct sigaction action {};
-  action.sa_handler = OnFatalSignal;
+  action.sa_sigaction = OnFatalSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESETHAND | SA_NODEFER;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) ::sigaction(kFatalSignals[i], &action, &replaced[i]);
+  action.sa_flags = SA_SIGINFO;
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    struct sigaction& before = replaced[i];
+    installed[i] = ::sigaction(kFatalSignals[i], nullptr, &before) == 0 &&
+                   ((before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_IGN) &&
+                   ::sigaction(kFatalSignals[i], &action, nullptr) == 0;
+  }
 }
 
 void RestoreFatalHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) ::sigaction(kFatalSignals[i], &replaced[i], nullptr);
+  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
+    if (installed[i]) ::sigaction(kFatalSignals[i], &replaced[i], nullptr);
+    installed[i] = false;
+  }
 }
 
 void EndSession() {

@@ -3,10 +3,11 @@
 // and output in a UTF-8 locale, and refused where the terminal cannot place
 // its cursor, at the terminal's own size; standard error held (up to a cap)
 // while the drawing is up and written out once the terminal is restored (in
-// a temporary file, else in a pipe, with what did not fit reported as
-// lost); fatal signals restore the terminal before they take their default
-// action; the signal handlers it replaced are put back when it closes. It
-// also tells when the terminal has gone away (end of input, a hang-up).
+// a temporary file, else in a pipe, with what did not fit reported as lost),
+// never written out to a reader that does not take it; crash signals restore
+// the terminal, then go on to the action they replaced; the signal handlers
+// it replaced are put back when it closes. It also tells when the terminal
+// has gone away (end of input, a hang-up).
 
 #include <memory>
 #include <string>

@@ -294,10 +294,14 @@ def read_environment(source):
 
 
 def termination_signals(source):
-    with open(os.path.join(source, "platform", "termination.cpp")) as f:
-        listed = re.search(r"kTerminationSignals\{([^}]*)\}", f.read())
-    check(listed, "platform/termination.cpp lists no termination signals")
-    return [s.strip() for s in listed.group(1).split(",")]
+    """The signals that end the run in order (platform/signal_chain.h), those
+    this system has."""
+    with open(os.path.join(source, "platform", "signal_chain.h")) as f:
+        listed = re.search(r"kRequestSignals\{([^}]*)\}", f.read())
+    check(listed, "platform/signal_chain.h lists no request signals")
+    names = re.findall(r"\b(SIG[A-Z0-9]+)\s*,", re.sub(r"#\w+[^\n]*", "", listed.group(1)))
+    check(len(names) >= 12, f"too few request signals read: {names}")
+    return [name for name in names if hasattr(signal, name)]
 
 
 def manpage(source, build, version):

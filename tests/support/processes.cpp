@@ -4,6 +4,7 @@
 
 #include "support/processes.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -81,6 +82,12 @@ bool GroupEnds(pid_t group, std::chrono::milliseconds within) {
     ::usleep(10'000);
   }
   return true;
+}
+
+int OpenDescriptors() {
+  int open = 0;
+  for (int fd = 0; fd < 1024; ++fd) open += ::fcntl(fd, F_GETFD) != -1;
+  return open;
 }
 
 }  // namespace testing_support

@@ -19,4 +19,8 @@ std::vector<pid_t> RunningInGroup(pid_t group);
 // Waits up to `within` until nothing of the group runs; true once that is so.
 bool GroupEnds(pid_t group, std::chrono::milliseconds within = std::chrono::milliseconds{2000});
 
+// How many descriptors this process has open (among the first 1024), for
+// what a run leaves open.
+int OpenDescriptors();
+
 }  // namespace testing_support

@@ -4,6 +4,7 @@ check raises, waiting for something to show, and how a case reports to CTest
 set; under CI a missing tool fails)."""
 
 import os
+import signal
 import subprocess
 import time
 
@@ -50,6 +51,28 @@ def report(case, run, missing=()):
         return 1
     print(f"passed {case}")
     return 0
+
+
+def sanitized(program):
+    """Whether `program` was built with AddressSanitizer (linked to its runtime)."""
+    try:
+        libraries = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
+    except OSError:
+        return False
+    return "libasan" in libraries
+
+
+# The crash signals AddressSanitizer catches itself, by default.
+SANITIZER_SIGNALS = {signal.SIGSEGV, signal.SIGBUS, signal.SIGFPE}
+
+
+def ended_as_signal_implies(program, number, status, err):
+    """The run that signal `number` ended has status 128 + N; but a crash signal
+    that a sanitizer catches must reach its handler (ours pass it on), and then
+    the sanitizer's report is on standard error and the status is its own."""
+    if number in SANITIZER_SIGNALS and sanitized(program):
+        return status != 0 and "Sanitizer" in err
+    return status == 128 + number
 
 
 def group_running(group):

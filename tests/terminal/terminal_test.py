@@ -25,7 +25,7 @@ import tempfile
 import time
 import unicodedata
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import Failed, check, group_running, report, wait_for  # noqa: E402
+from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
 
 NEW_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "new_session.py")
 SSH_CONNECTION = "192.0.2.1 50022 192.0.2.2 22"  # client address and port, server address and port
@@ -130,7 +130,9 @@ class Terminal:
         self.artefacts, self.case = artefacts, case
 
     def start(self, program, fixtures, output, status, extra_env=None, stty=None, stderr_to_file=True,
-              term=None, size=(100, 30), setsid=False):
+              term=None, size=(100, 30), setsid=False, before_exec="", redirect=""):
+        """`before_exec`: shell commands run just before the program (a trap);
+        `redirect`: redirections of the program's own descriptors (2>&-)."""
         d = self.dir
         setup = f"stty {stty}\n" if stty else ""
         stderr = f" 2> {d}/stderr" if stderr_to_file else ""
@@ -143,7 +145,8 @@ class Terminal:
             # terminal is to go away without a hang-up reaching it.
             with open(os.path.join(d, "launch.sh"), "w") as launch:
                 launch.write(f"""trap : INT
-{term_env}sh -c 'echo $$ > {d}/pid; exec "$0"' {shlex.quote(program)}{stderr}
+{term_env}sh -c '{before_exec}
+echo $$ > {d}/pid; exec "$0" {redirect}' {shlex.quote(program)}{stderr}
 echo $? > {d}/status.tmp
 """)
             new_session = f"{shlex.quote(sys.executable)} {shlex.quote(NEW_SESSION)} " if setsid else ""
@@ -151,8 +154,10 @@ echo $? > {d}/status.tmp
             f.write(f"""trap : INT
 ulimit -c 0
 {setup}stty -a > {d}/stty-before
+stty -g > {d}/stty-g-before
 {launch}
 stty -a > {d}/stty-after
+stty -g > {d}/stty-g-after
 [ -e {d}/status.tmp ] && mv {d}/status.tmp {d}/status
 sleep 30
 """)
@@ -253,9 +258,11 @@ sleep 30
 
 
 def same_settings(term):
-    """The terminal's settings after the program are those before it (its size aside)."""
+    """The terminal's settings after the program are those before it (its size
+    aside), read by the plain sh that started it, in words and as `stty -g`."""
     size = re.compile(r"rows \d+; columns \d+;")
-    return size.sub("", term.read("stty-before")) == size.sub("", term.read("stty-after"))
+    return (size.sub("", term.read("stty-before")) == size.sub("", term.read("stty-after"))
+            and term.read("stty-g-before") == term.read("stty-g-after"))
 
 
 def settled(what, check_now, timeout=5.0):
@@ -572,7 +579,9 @@ def killed_case(program, fixtures, artefacts, case):
         check(complaint not in term.screen(), "the complaint was written over the drawing")
         os.kill(term.pid(), sig)
         got = term.status()
-        check(got == want, f"{sig.name}: exit status {want}, not {got}")
+        check(ended_as_signal_implies(program, want - 128, got, term.read("stderr")),
+              f"{sig.name}: exit status {got}, not {want} (nor a sanitizer's report): "
+              f"{term.read('stderr')[-300:]!r}")
         check(same_settings(term), "the terminal settings are restored")
         check(complaint in term.read("stderr"), f"standard error lost the complaint: {term.read('stderr')!r}")
         check(term.display("#{cursor_flag}") == "1", "the cursor is left hidden")
@@ -715,10 +724,139 @@ def size_case(program, fixtures, artefacts, case):
         term.close()
 
 
+# Signals whose default action ends the process: requests, after which the run
+# ends in order, and crashes, after which the terminal is restored and the
+# signal takes the action it replaced (here the default).
+# (SIGPOLL and the realtime signals are Linux's; macOS has none by those names.)
+REQUEST_SIGNALS = [name for name in ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE",
+                                     "XCPU", "XFSZ", "POLL", "RTMIN", "RTMAX"] if hasattr(signal, "SIG" + name)]
+CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
+
+
+def signals_case(program, fixtures, artefacts, case):
+    """Every signal whose default action ends the process, sent at the notice and
+    while the probe hangs: the run ends with 128 + N, nothing of the probe is
+    left, and the terminal's settings (stty -g, read by a plain sh in the same
+    terminal) are as before. Then signals the program was started with ignored
+    stay ignored. (Each run has a tmux server of its own: starting one takes
+    milliseconds, and no run can see another's screen.)"""
+    failures = []
+    for name in REQUEST_SIGNALS + CRASH_SIGNALS:
+        number = getattr(signal, "SIG" + name)
+        for moment in ("notice", "probe"):
+            term = Terminal(artefacts, f"{case}-{name}-{moment}")
+            group_file = os.path.join(term.dir, "group")
+            try:
+                term.start(program, fixtures, "MacPro1,1\\n", 0,
+                           {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file})
+                wait_for("the notice", lambda: term.words_shown(NOTICE))
+                if moment == "probe":
+                    term.keys("Enter")
+                    wait_for("the probe to start", lambda: os.path.exists(group_file))
+                os.kill(term.pid(), number)
+                got = term.status(timeout=5)
+                print(f"SIG{name} at the {moment}: status {got}")
+                if not ended_as_signal_implies(program, number, got, term.read("stderr")):
+                    failures.append(f"SIG{name} at the {moment}: status {got}, not {128 + number} "
+                                        "(nor a sanitizer's report)")
+                if not same_settings(term):
+                    failures.append(f"SIG{name} at the {moment}: the terminal's settings are not restored")
+                if moment == "probe":
+                    with open(group_file) as f:
+                        group = int(f.read())
+                    try:
+                        wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+                    except Failed:
+                        failures.append(f"SIG{name} at the probe: the probe's group runs on")
+                        os.killpg(group, signal.SIGKILL)
+            except Failed as e:
+                failures.append(f"SIG{name} at the {moment}: {e}")
+            finally:
+                term.close()
+    ignored = ["HUP", "USR1", "PIPE", "ALRM"]
+    term = Terminal(artefacts, case + "-ignored")
+    try:
+        term.start(program, fixtures, "MacPro1,1\\n", 0, before_exec='trap "" ' + " ".join(ignored))
+        to_report(term, "MacPro1,1")
+        for name in ignored:
+            os.kill(term.pid(), getattr(signal, "SIG" + name))
+        time.sleep(0.5)
+        if os.path.exists(os.path.join(term.dir, "status")) or "MacPro1,1" not in term.screen():
+            failures.append(f"SIG{'/'.join(ignored)}, ignored at start, ended the run")
+        else:
+            quit_with_ctrl_q(term)
+    finally:
+        term.close()
+    check(not failures, "; ".join(failures))
+
+
+CLOSED = {"stderr": ("2>&-", 0), "stdout": (">&-", 1), "stdin": ("<&-", 1), "all three": ("<&- >&- 2>&-", 1)}
+
+
+def closed_descriptors_case(program, fixtures, artefacts, case):
+    """Started with standard input, output or error closed, with a probe that
+    complains on standard error. Without standard error the window is drawn
+    and works as ever (the complaint goes nowhere); without standard input or
+    output there is no terminal to draw on, and the run says so where it can
+    and ends with 1. Each way, the terminal is as it was."""
+    complaint = "sysctl: cannot stat /proc/sys/hw/model"
+    failures = []
+    for what, (redirect, want) in CLOSED.items():
+        term = Terminal(artefacts, f"{case}-{what.replace(' ', '-')}")
+        try:
+            term.start(program, fixtures, complaint + "\\n", 3, {"FAKE_SYSCTL_MODE": "stderr-only"},
+                       redirect=redirect)
+            if want == 0:
+                wait_for("the notice", lambda: term.words_shown(NOTICE))
+                term.keys("Enter")
+                wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
+                term.keys("Enter")
+                wait_for("the report", lambda: not term.words_shown("Error code: 3") and "Unknown" in term.screen())
+                check(complaint not in term.screen(), "the complaint was written over the drawing")
+                term.keys("C-q")
+            got = term.status()
+            said = term.read("stderr")
+            print(f"{what} closed: status {got}; standard error: {said.strip()!r}")
+            if got != want:
+                failures.append(f"{what} closed: status {got}, not {want}")
+            if want and "2>&-" not in redirect and "not a terminal" not in said:
+                failures.append(f"{what} closed: standard error does not say why: {said!r}")
+            if not same_settings(term):
+                failures.append(f"{what} closed: the terminal's settings are not restored")
+        except Failed as e:
+            failures.append(f"{what} closed: {e}")
+        finally:
+            term.close()
+    check(not failures, "; ".join(failures))
+
+
+def stderr_unread_case(program, fixtures, artefacts, case):
+    """Standard error a pipe that nobody reads, and a probe that writes 1 MiB
+    to its standard error: the run goes on, and once the terminal is restored,
+    writing out what was held does not hold up the end of the run."""
+    term = Terminal(artefacts, case)
+    try:
+        fifo = os.path.join(term.dir, "fifo")
+        os.mkfifo(fifo)
+        term.start(program, fixtures, "", 3, {"FAKE_SYSCTL_MODE": "stderr-flood"}, stderr_to_file=False,
+                   before_exec=f"sleep 60 < {fifo} &", redirect=f"2> {fifo}")
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+        term.keys("Enter")
+        wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
+        term.keys("Enter")
+        wait_for("the report", lambda: not term.words_shown("Error code: 3") and "Unknown" in term.screen())
+        term.keys("C-q")
+        check(term.status(timeout=5) == 0, "Ctrl+Q did not end the run with status 0")
+        check(same_settings(term), "the terminal settings are restored")
+    finally:
+        term.close()
+
+
 CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
                 "gone": gone_case,
                 "typeahead": typeahead_case, "dumb": dumb_case, "small": small_case, "wide": wide_case,
-                "access-key": access_key_case}
+                "access-key": access_key_case, "signals": signals_case,
+                "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case}
 CASE_RUNNERS.update({name: colours_case for name in DEPTHS})
 CASE_RUNNERS.update({name: killed_case for name in KILLED})
 CASE_RUNNERS.update({name: tmpdir_case for name in TMPDIRS})

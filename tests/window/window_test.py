@@ -25,7 +25,7 @@ import sys
 import tempfile
 import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import Failed, check, group_running, report, wait_for  # noqa: E402
+from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
 
 TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session", "tmux"]
 CLIENT_W, CLIENT_H = 213, 252
@@ -929,6 +929,146 @@ def session_processes(session):
     return found
 
 
+# Signals whose default action ends the process: requests, after which the run
+# ends in order, and crashes, which take the action they replaced (here the
+# default). Each ends the run with 128 + N and ends the probe's group.
+# (SIGPOLL and the realtime signals are Linux's; macOS has none by those names.)
+REQUEST_SIGNALS = [name for name in ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE",
+                                     "XCPU", "XFSZ", "POLL", "RTMIN", "RTMAX"] if hasattr(signal, "SIG" + name)]
+CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
+
+
+def no_core_files():
+    import resource
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def shell_status(code):
+    """The status a shell reports: 128 + N for a process that signal N ended."""
+    return 128 - code if code < 0 else code
+
+
+def start_via_shell(program, fixtures, setup, **extra_env):
+    """The program started by `sh -c` after `setup` (a redirection, a trap), as a launcher would."""
+    env = dict(os.environ, PATH=fixtures + ":" + os.environ["PATH"], GDK_GL="disable", **extra_env)
+    return subprocess.Popen(["sh", "-c", f'{setup}\nexec "$0"', program], env=env, stdin=subprocess.DEVNULL,
+                            stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True, preexec_fn=no_core_files)
+
+
+def signals_case(program, fixtures, artefacts, case):
+    """Every signal whose default action ends the process, sent at the notice and
+    while the probe hangs: the run ends with 128 + N and nothing of the probe is
+    left. A signal the program was started with ignored stays ignored."""
+    folder = tempfile.mkdtemp(prefix="window-signals-")
+    failures = []
+    try:
+        for name in REQUEST_SIGNALS + CRASH_SIGNALS:
+            number = getattr(signal, "SIG" + name)
+            for moment in ("notice", "probe"):
+                group_file = os.path.join(folder, f"group-{name}-{moment}")
+                proc = start_via_shell(program, fixtures, ":", FAKE_SYSCTL_OUTPUT="MacPro1,1\\n",
+                                       FAKE_SYSCTL_MODE="hang", FAKE_SYSCTL_GROUP=group_file)
+                try:
+                    dialog = wait_for("the notice", lambda: windows_of(proc.pid)["DIALOG"])[0]
+                    if moment == "probe":
+                        press(dialog, "Return")
+                        wait_for("the probe to start", lambda: os.path.exists(group_file))
+                    proc.send_signal(number)
+                    try:
+                        code, err = finish(proc)
+                    except Failed as e:
+                        raise Failed(f"SIG{name} at the {moment}: {e}")
+                    status = shell_status(code)
+                    print(f"SIG{name} at the {moment}: status {status}")
+                    if not ended_as_signal_implies(program, number, status, err):
+                        failures.append(f"SIG{name} at the {moment}: status {status}, not {128 + number} "
+                                        f"(nor a sanitizer's report): {err[-300:]}")
+                    if moment == "probe":
+                        group = read_group(group_file)
+                        try:
+                            wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+                        except Failed:
+                            failures.append(f"SIG{name} at the probe: the probe's group runs on")
+                            os.killpg(group, signal.SIGKILL)
+                finally:
+                    if proc.poll() is None:
+                        proc.kill()
+                        proc.wait()
+        # Ignored when the program started (as nohup leaves SIGHUP): stays ignored.
+        ignored = ["HUP", "USR1", "PIPE"]
+        proc = start_via_shell(program, fixtures, "trap '' " + " ".join(ignored), FAKE_SYSCTL_OUTPUT="MacPro1,1\\n")
+        try:
+            wait_for("the notice", lambda: windows_of(proc.pid)["DIALOG"])
+            for name in ignored:
+                proc.send_signal(getattr(signal, "SIG" + name))
+            time.sleep(0.5)
+            if proc.poll() is not None:
+                failures.append(f"SIG{'/'.join(ignored)}, ignored at start, ended the run: status {proc.returncode}")
+            proc.send_signal(signal.SIGTERM)
+            code, err = finish(proc)
+            check(code == 143, f"SIGTERM after the ignored signals: status {code}: {err}")
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    check(not failures, "; ".join(failures))
+
+
+CLOSED = {"stderr": "exec 2>&-", "stdout": "exec >&-", "stdin": "exec <&-", "all three": "exec <&- >&- 2>&-"}
+
+
+def closed_descriptors_case(program, fixtures, artefacts, case):
+    """Started with standard input, output or error closed, with a probe that
+    complains on standard error: the window works as ever, the probe's exit
+    code is shown, and SIGTERM ends the run."""
+    complaint = "sysctl: cannot stat /proc/sys/hw/model"
+    for what, setup in CLOSED.items():
+        proc = start_via_shell(program, fixtures, setup, FAKE_SYSCTL_OUTPUT=complaint + "\\n",
+                               FAKE_SYSCTL_STATUS="3", FAKE_SYSCTL_MODE="stderr-only")
+        try:
+            a11y = Accessibility(proc.pid)
+            wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])
+            answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
+            answer_message(proc, a11y, "Error code: 3")
+            wait_for("the report", lambda: (lambda l: len(l) == 13 and l[12] == "Unknown")(a11y.labels()))
+            proc.send_signal(signal.SIGTERM)
+            code, err = finish(proc)
+            print(f"{what} closed: status {code} after SIGTERM")
+            check(code == 143, f"{what} closed: SIGTERM ended the run with status {code}: {err}")
+        finally:
+            if proc.poll() is None:
+                proc.kill()
+
+
+def stderr_unread_case(program, fixtures, artefacts, case):
+    """Standard error a pipe that nobody reads, and a probe that writes 1 MiB to
+    its standard error: the run is not held up, its exit code is shown, and
+    SIGTERM ends the run (bench/ measures how soon)."""
+    proc = start(program, fixtures, "", 3, FAKE_SYSCTL_MODE="stderr-flood")
+    try:
+        a11y = Accessibility(proc.pid)
+        wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])
+        answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
+        answer_message(proc, a11y, "Error code: 3")
+        wait_for("the report", lambda: (lambda l: len(l) == 13 and l[12] == "Unknown")(a11y.labels()))
+        asked = time.monotonic()
+        proc.send_signal(signal.SIGTERM)
+        try:
+            code = proc.wait(timeout=5)  # standard error is never read
+        except subprocess.TimeoutExpired:
+            raise Failed("SIGTERM did not end the run within 5 s")
+        print(f"status {code} {time.monotonic() - asked:.3f} s after SIGTERM")
+        check(code == 143, f"SIGTERM ended the run with status {code}")
+        # What the pipe took is the probe's own; the rest was dropped (the note
+        # too: the pipe had no room left for it).
+        said = proc.stderr.read()
+        check(said and set(said) == {"e"}, f"standard error holds more than the probe's own: {said[-200:]!r}")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+
+
 def main():
     program, fixtures, artefacts, case = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
@@ -960,7 +1100,9 @@ def main():
                   "text-scale": text_scale_case, "icon-theme": identity_case, "icon-built-in": identity_case,
                   "screen-reader": screen_reader_case, "own-light-variant": own_light_variant_case,
                   "wayland-keyboard": wayland_case, "wayland-no-keyboard": wayland_case,
-                  "wayland-sigterm-probe": wayland_case, **{c: tooltip_case for c in TOOLTIP_CASES}}.get(case, report_case)
+                  "wayland-sigterm-probe": wayland_case, "signals": signals_case,
+                  "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case,
+                  **{c: tooltip_case for c in TOOLTIP_CASES}}.get(case, report_case)
     return report(case, ending_what_it_started(lambda: runner(program, fixtures, artefacts, case)))
 
 

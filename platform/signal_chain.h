@@ -1,0 +1,44 @@
+#pragma once
+// The signals whose default action ends the process, in their two kinds, and
+// passing a caught one on to the action it replaced. A request (SIGTERM,
+// SIGUSR1, SIGALRM, ...) can wait for the run to end in order; a crash
+// (SIGSEGV, SIGABRT, ...) cannot, so its handlers undo what must be undone at
+// once and then pass it on, so that whatever was there before us (the
+// default action, a sanitizer's or crash reporter's report) still runs.
+
+#include <signal.h>
+
+#include <array>
+#include <cstddef>
+
+namespace platform {
+
+// Signals that end the process by default and that may come at any moment
+// from outside: the run can end in order. (So can the realtime signals,
+// SIGRTMIN to SIGRTMAX, where the system has them: their numbers are known
+// only when the program runs.)
+inline constexpr std::array kRequestSignals{
+    SIGHUP, SIGINT, SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGPIPE, SIGXCPU, SIGXFSZ,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+};
+
+// Signals that end the process by default and usually mean the process
+// itself went wrong: nothing more of the run may be trusted to run.
+inline constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// Puts `replaced` back as the action for `signal` and hands the signal to it:
+// a handler is called with the same arguments, the default action is taken
+// at once (the signal is unblocked and raised again), an ignored signal is
+// dropped. Async-signal-safe; for use inside a handler installed with
+// SA_SIGINFO.
+void PassOn(int signal, const struct sigaction& replaced, siginfo_t* info, void* context);
+
+}  // namespace platform

@@ -1,0 +1,102 @@
+// Passing a caught signal on: to a handler (with the same arguments), to the
+// default action (the process ends by that signal), or to an ignored action.
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+#include "platform/signal_chain.h"
+
+namespace {
+
+volatile std::sig_atomic_t seen_signal = 0;
+volatile std::sig_atomic_t seen_sender = 0;
+struct sigaction replaced {};
+
+void Earlier(int signal, siginfo_t* info, void*) {
+  seen_signal = signal;
+  seen_sender = info ? info->si_pid : -1;
+}
+void EarlierPlain(int signal) { seen_signal = signal; }
+
+void Ours(int signal, siginfo_t* info, void* context) { platform::PassOn(signal, replaced, info, context); }
+
+enum class Before { InfoHandler, PlainHandler, Ignored };
+
+struct ChainCase {
+  const char* name;
+  Before before;
+};
+
+void PrintTo(const ChainCase& c, std::ostream* os) { *os << c.name; }
+
+class PassOn : public testing::TestWithParam<ChainCase> {};
+
+TEST_P(PassOn, HandsTheSignalToWhatWasThereAndPutsItBack) {
+  seen_signal = 0;
+  seen_sender = 0;
+  struct sigaction earlier {}, ours {}, saved {};
+  sigemptyset(&earlier.sa_mask);
+  switch (GetParam().before) {
+    case Before::InfoHandler:
+      earlier.sa_sigaction = Earlier;
+      earlier.sa_flags = SA_SIGINFO;
+      break;
+    case Before::PlainHandler:
+      earlier.sa_handler = EarlierPlain;
+      break;
+    case Before::Ignored:
+      earlier.sa_handler = SIG_IGN;
+      break;
+  }
+  ASSERT_EQ(::sigaction(SIGUSR2, &earlier, &saved), 0);
+  ours.sa_sigaction = Ours;
+  ours.sa_flags = SA_SIGINFO;
+  sigemptyset(&ours.sa_mask);
+  ASSERT_EQ(::sigaction(SIGUSR2, &ours, &replaced), 0);
+  ::kill(::getpid(), SIGUSR2);
+  struct sigaction now {};
+  ::sigaction(SIGUSR2, &saved, &now);
+  switch (GetParam().before) {
+    case Before::InfoHandler:
+      EXPECT_EQ(seen_signal, SIGUSR2);
+      EXPECT_EQ(seen_sender, ::getpid()) << "the handler did not get the signal's own information";
+      EXPECT_EQ(now.sa_sigaction, Earlier);
+      break;
+    case Before::PlainHandler:
+      EXPECT_EQ(seen_signal, SIGUSR2);
+      EXPECT_EQ(now.sa_handler, EarlierPlain);
+      break;
+    case Before::Ignored:
+      EXPECT_EQ(seen_signal, 0);
+      EXPECT_EQ(now.sa_handler, SIG_IGN);
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PassOn,
+                         testing::Values(ChainCase{"ToAHandlerWithInformation", Before::InfoHandler},
+                                         ChainCase{"ToAPlainHandler", Before::PlainHandler},
+                                         ChainCase{"ToAnIgnoredAction", Before::Ignored}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PassOnDeathTest, ToTheDefaultActionEndsTheProcessByThatSignal) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::signal(SIGUSR2, SIG_DFL);  // (a sanitizer may have a handler for the crash signals)
+        struct sigaction ours {};
+        ours.sa_sigaction = Ours;
+        ours.sa_flags = SA_SIGINFO;
+        sigemptyset(&ours.sa_mask);
+        ::sigaction(SIGUSR2, &ours, &replaced);
+        ::kill(::getpid(), SIGUSR2);
+        ::_exit(0);  // not reached when the default action was taken
+      },
+      testing::KilledBySignal(SIGUSR2), "");
+}
+
+}  // namespace
