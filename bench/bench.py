@@ -43,27 +43,46 @@ def peak_rss_kib(program, env):
     return int(re.search(r"Maximum resident set size \(kbytes\): (\d+)", out.stderr).group(1))
 
 
+def sigterm_when_ready_ms(program, env, ready, what, stderr=subprocess.DEVNULL):
+    """Starts `program`, waits until ready(proc) says the moment has come,
+    sends SIGTERM and returns the time to the program's exit, which must be
+    with status 143. `what` names the case in a failure."""
+    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=stderr)
+    try:
+        deadline = time.monotonic() + 20
+        while not ready(proc):
+            if time.monotonic() > deadline or proc.poll() is not None:
+                sys.exit(f"{program}: {what}: the moment to send SIGTERM never came")
+            time.sleep(0.002)
+        asked = time.monotonic()
+        proc.send_signal(signal.SIGTERM)
+        try:
+            status = proc.wait(timeout=30)
+        except subprocess.TimeoutExpired:
+            sys.exit(f"{program}: {what}: SIGTERM did not end the run")
+        ended = time.monotonic()
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+            proc.wait()
+        if proc.stderr:
+            proc.stderr.close()
+    if status != 128 + signal.SIGTERM:
+        sys.exit(f"{program}: {what}: SIGTERM ended the run with status {status}")
+    return (ended - asked) * 1000
+
+
+def fresh(path):
+    if os.path.exists(path):
+        os.remove(path)
+    return path
+
+
 def sigterm_to_exit_ms(program, env, folder):
     """A hanging probe: the time from SIGTERM to the program's exit."""
-    group = os.path.join(folder, "group")
-    if os.path.exists(group):
-        os.remove(group)
-    env = dict(env, FAKE_SYSCTL_MODE="hang", FAKE_SYSCTL_GROUP=group)
-    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 20
-    while not os.path.exists(group):
-        if time.monotonic() > deadline or proc.poll() is not None:
-            proc.kill()
-            sys.exit(f"{program}: the probe did not start")
-        time.sleep(0.002)
-    asked = time.monotonic()
-    proc.send_signal(signal.SIGTERM)
-    status = proc.wait(timeout=30)
-    ended = time.monotonic()
-    if status != 128 + signal.SIGTERM:
-        sys.exit(f"{program}: SIGTERM ended the run with status {status}")
-    return (ended - asked) * 1000
+    group = fresh(os.path.join(folder, "group"))
+    return sigterm_when_ready_ms(program, dict(env, FAKE_SYSCTL_MODE="hang", FAKE_SYSCTL_GROUP=group),
+                                 lambda proc: os.path.exists(group), "probe hanging")
 
 
 def notice_up(pid, env):
@@ -80,51 +99,17 @@ def notice_up(pid, env):
 
 def sigterm_at_notice_ms(program, env):
     """The product itself, its notice up: the time from SIGTERM to its exit."""
-    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.DEVNULL)
-    deadline = time.monotonic() + 20
-    while not notice_up(proc.pid, env):
-        if time.monotonic() > deadline or proc.poll() is not None:
-            proc.kill()
-            sys.exit(f"{program}: the notice did not show")
-        time.sleep(0.005)
-    asked = time.monotonic()
-    proc.send_signal(signal.SIGTERM)
-    status = proc.wait(timeout=30)
-    ended = time.monotonic()
-    if status != 128 + signal.SIGTERM:
-        sys.exit(f"{program}: SIGTERM at the notice ended the run with status {status}")
-    return (ended - asked) * 1000
+    return sigterm_when_ready_ms(program, env, lambda proc: notice_up(proc.pid, env), "the notice up")
 
 
 def sigterm_stderr_unread_ms(program, env, folder):
     """Standard error a pipe that nobody reads, and a probe that writes 1 MiB
     to its standard error: SIGTERM as the probe's shell exits, while the
     program passes the complaint on; the time to the program's exit."""
-    stamp = os.path.join(folder, "stamp")
-    if os.path.exists(stamp):
-        os.remove(stamp)
+    stamp = fresh(os.path.join(folder, "stamp"))
     env = dict(env, FAKE_SYSCTL_MODE="stderr-flood", FAKE_SYSCTL_STATUS="3", FAKE_SYSCTL_STAMP=stamp)
-    proc = subprocess.Popen([program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                            stderr=subprocess.PIPE)  # never read
-    deadline = time.monotonic() + 20
-    while not (os.path.exists(stamp) and os.path.getsize(stamp)):
-        if time.monotonic() > deadline or proc.poll() is not None:
-            proc.kill()
-            sys.exit(f"{program}: the probe did not run")
-        time.sleep(0.001)
-    asked = time.monotonic()
-    proc.send_signal(signal.SIGTERM)
-    try:
-        status = proc.wait(timeout=30)
-    except subprocess.TimeoutExpired:
-        proc.kill()
-        sys.exit(f"{program}: SIGTERM did not end the run with standard error unread")
-    ended = time.monotonic()
-    proc.stderr.close()
-    if status != 128 + signal.SIGTERM:
-        sys.exit(f"{program}: SIGTERM ended the run with status {status}, standard error unread")
-    return (ended - asked) * 1000
+    return sigterm_when_ready_ms(program, env, lambda proc: os.path.exists(stamp) and os.path.getsize(stamp),
+                                 "standard error unread", stderr=subprocess.PIPE)  # the pipe is never read
 
 
 def holder_to_painted_ms(program, env, folder):
