@@ -542,7 +542,7 @@ def quit_with_ctrl_q(term):
     check(same_settings(term), "the terminal settings are restored")
 
 
-MACMINI = ("Macmini4,1", [Value("Latest", "green"), N, Y, Y, N, Y])
+MACMINI4_1 = [Value("Latest", "green"), N, Y, Y, N, Y]
 
 
 class Depth(NamedTuple):
@@ -560,7 +560,7 @@ DEPTHS = {"colours-256": Depth(term="xterm-256color", colours="256"),
 def colours_case(program, fixtures, artefacts, case):
     """The report in a terminal of 256 colours, of 8, and of none."""
     term_type, kind = DEPTHS[case].term, DEPTHS[case].colours
-    model, values = MACMINI
+    model, values = "Macmini4,1", MACMINI4_1
     term = Terminal(artefacts, case)
     try:
         term.start(program, fixtures, model + "\\n", 0, term=term_type)
