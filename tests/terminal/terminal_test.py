@@ -943,10 +943,10 @@ CASE_RUNNERS = {**{name: run_case for name in CASES},
 
 
 def main():
-    # Ended from outside (CTest's timeout): the case's own clean-up still runs.
     if sys.argv[1:] == ["--list"]:
         print("\n".join(CASE_RUNNERS))
         return 0
+    # Ended from outside (CTest's timeout): the case's own clean-up still runs.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     program, fixtures, artefacts, case = sys.argv[1:5]
     if case not in CASE_RUNNERS:

@@ -34,7 +34,6 @@ CLIENT_W, CLIENT_H = 213, 252
 GREEN, RED = (0x00, 0x80, 0x00), (0xFF, 0x00, 0x00)
 
 
-
 class Box(NamedTuple):
     """A label's box in client coordinates."""
     left: int
@@ -52,7 +51,6 @@ CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 def reading_order(model, values):
     """The labels as a screen reader meets them: the model, then each caption and its value."""
     return [model] + [text for pair in zip(CAPTIONS, values) for text in pair]
-
 
 
 class Value(NamedTuple):
