@@ -13,6 +13,7 @@ Mount namespaces need root. Where they are refused, the run is skipped with
 the reason, and under CI it fails.
 
 Usage: firmware_test.py FACE PROGRAM FIXTURES ARTEFACTS
+       firmware_test.py --list    (the faces, one a line; none but on Linux)
 Exit status: 0 passed, 1 failed, 77 skipped.
 """
 
@@ -44,11 +45,17 @@ class Probe(NamedTuple):
 
 def fails(status):
     """sysctl as on Linux: the complaint on standard error, a non-zero status."""
-    return Probe(status, COMPLAINT + "\\n")
+    return Probe(status=status, output=COMPLAINT + "\\n")
 
 
-ANSWERS = Probe(0, "MacBookAir7,2\\n")
-NO_SYSCTL = Probe(127, on_path=False)
+ANSWERS = Probe(status=0, output="MacBookAir7,2\\n")
+NO_SYSCTL = Probe(status=127, on_path=False)
+
+
+class Value(NamedTuple):
+    """A value label as shown: its text, and whether it is green (else red)."""
+    text: str
+    green: bool
 
 
 class Case(NamedTuple):
@@ -57,27 +64,35 @@ class Case(NamedTuple):
     product: object   # product_name's text, or FIFO
     probe: Probe
     model: str        # the model label
-    values: list      # the six value labels as (text, green)
+    values: list      # the six value labels
     messages: list    # the message boxes after the notice
 
 
-G, R = True, False
-Y, N, U = ("Yes", G), ("No", R), ("Unknown", R)
-MACMINI6_2 = [("Latest", G), N, Y, Y, N, Y]
-MACBOOKAIR7_2 = [("Latest", R), N, N, Y, N, Y]
+Y, N, U = Value("Yes", green=True), Value("No", green=False), Value("Unknown", green=False)
+MACMINI6_2 = [Value("Latest", green=True), N, Y, Y, N, Y]
+MACBOOKAIR7_2 = [Value("Latest", green=False), N, N, Y, N, Y]
 CASES = [
-    Case("apple-listed", APPLE, "Macmini6,2\n", fails(1), "Macmini6,2", MACMINI6_2, []),
-    Case("apple-computer-old", OLD_APPLE, "MacBook2,1\n", fails(255), "MacBook2,1",
-         [("10.7.5", R), N, Y, Y, N, Y], []),
-    Case("apple-no-sysctl", APPLE, "MacPro1,1\n", NO_SYSCTL, "MacPro1,1", [("10.7.5", G)] + [Y] * 5, []),
-    Case("apple-unlisted", APPLE, "Macmini5,2\n", fails(1), "Macmini5,2", [U] * 6, []),
-    Case("sysctl-answers", APPLE, "MacPro1,1\n", ANSWERS, "MacBookAir7,2", MACBOOKAIR7_2, []),
-    Case("apple-empty-name", APPLE, "\n", fails(1), "Unknown", [U] * 6, ["Error code: 1"]),
-    Case("other-vendor", "LENOVO\n", "MacPro1,1\n", fails(1), "Unknown", [U] * 6, ["Error code: 1"]),
-    Case("name-with-blanks", APPLE, "MacBookAir7,2  \n\n", fails(1), "MacBookAir7,2", MACBOOKAIR7_2, []),
+    Case("apple-listed", vendor=APPLE, product="Macmini6,2\n", probe=fails(1),
+         model="Macmini6,2", values=MACMINI6_2, messages=[]),
+    Case("apple-computer-old", vendor=OLD_APPLE, product="MacBook2,1\n", probe=fails(255),
+         model="MacBook2,1", values=[Value("10.7.5", green=False), N, Y, Y, N, Y], messages=[]),
+    Case("apple-no-sysctl", vendor=APPLE, product="MacPro1,1\n", probe=NO_SYSCTL,
+         model="MacPro1,1", values=[Value("10.7.5", green=True)] + [Y] * 5, messages=[]),
+    Case("apple-unlisted", vendor=APPLE, product="Macmini5,2\n", probe=fails(1),
+         model="Macmini5,2", values=[U] * 6, messages=[]),
+    Case("sysctl-answers", vendor=APPLE, product="MacPro1,1\n", probe=ANSWERS,
+         model="MacBookAir7,2", values=MACBOOKAIR7_2, messages=[]),
+    Case("apple-empty-name", vendor=APPLE, product="\n", probe=fails(1),
+         model="Unknown", values=[U] * 6, messages=["Error code: 1"]),
+    Case("other-vendor", vendor="LENOVO\n", product="MacPro1,1\n", probe=fails(1),
+         model="Unknown", values=[U] * 6, messages=["Error code: 1"]),
+    Case("name-with-blanks", vendor=APPLE, product="MacBookAir7,2  \n\n", probe=fails(1),
+         model="MacBookAir7,2", values=MACBOOKAIR7_2, messages=[]),
     # Not a file the firmware would give: counts as absent, and never blocks.
-    Case("name-not-a-file", APPLE, FIFO, fails(1), "Unknown", [U] * 6, ["Error code: 1"]),
-    Case("name-too-long", APPLE, "MacPro1,1" + " " * 300 + "\n", fails(1), "Unknown", [U] * 6, ["Error code: 1"]),
+    Case("name-not-a-file", vendor=APPLE, product=FIFO, probe=fails(1),
+         model="Unknown", values=[U] * 6, messages=["Error code: 1"]),
+    Case("name-too-long", vendor=APPLE, product="MacPro1,1" + " " * 300 + "\n", probe=fails(1),
+         model="Unknown", values=[U] * 6, messages=["Error code: 1"]),
 ]
 
 
@@ -197,7 +212,9 @@ def window(case, program, fixtures, artefacts):
     reader reads them, each value's colour in a screenshot, Ctrl+Q."""
     import window_test
     name = "firmware-" + case.name
-    window_test.CASES[name] = (case.probe.output, case.probe.status, case.model, case.values, case.messages)
+    window_test.CASES[name] = window_test.Report(
+        output=case.probe.output, status=case.probe.status, model=case.model,
+        values=[window_test.Value(text, green) for text, green in case.values], messages=case.messages)
     with FakedFirmware(case, program) as firmware, WithEnv({"FAKE_SYSCTL_MODE": probe_env(case)["FAKE_SYSCTL_MODE"]}):
         window_test.report_case(firmware.launcher, fixtures, artefacts, name)
 
@@ -207,10 +224,11 @@ def terminal(case, program, fixtures, artefacts):
     colours in the pane, Ctrl+Q, the terminal settings restored."""
     import terminal_test
     name = "firmware-" + case.name
-    colours = [(text, "green" if green else "red") for text, green in case.values]
+    colours = [terminal_test.Value(text, "green" if green else "red") for text, green in case.values]
     check(len(case.messages) <= 1, "the terminal harness answers one message after the notice")
-    terminal_test.CASES[name] = (case.probe.output, case.probe.status, case.model, colours,
-                                 case.messages[0] if case.messages else None, "ctrl-q", 0)
+    terminal_test.CASES[name] = terminal_test.Run(
+        output=case.probe.output, status=case.probe.status, model=case.model, values=colours,
+        message=case.messages[0] if case.messages else None, way_out="ctrl-q", exit_status=0)
     with FakedFirmware(case, program) as firmware, WithEnv({"FAKE_SYSCTL_MODE": probe_env(case)["FAKE_SYSCTL_MODE"]}):
         terminal_test.run_case(firmware.launcher, fixtures, artefacts, name)
 
@@ -245,6 +263,10 @@ def face_tools(face):
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        # Elsewhere sysctl has the model itself: there is no firmware to fake.
+        print("\n".join(FACES if sys.platform.startswith("linux") else []))
+        return 0
     face, program, fixtures, artefacts = sys.argv[1:5]
     os.makedirs(artefacts, exist_ok=True)
     missing = face_tools(face)

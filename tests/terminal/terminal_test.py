@@ -11,6 +11,7 @@ Whatever way a case ends, whatever it started (the program, its probe, the
 pane's shell, even where they outlived the terminal) is ended with it.
 
 Usage: terminal_test.py PROGRAM FIXTURES ARTEFACTS CASE
+       terminal_test.py --list    (the names of the cases, one a line)
 Exit status: 0 passed, 1 failed, 77 skipped (tmux is missing and CI is not set).
 """
 
@@ -24,6 +25,7 @@ import sys
 import tempfile
 import time
 import unicodedata
+from typing import NamedTuple, Optional
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
 
@@ -31,32 +33,72 @@ NEW_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "su
 SSH_CONNECTION = "192.0.2.1 50022 192.0.2.2 22"  # client address and port, server address and port
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version " + os.environ.get("PROJECT_VERSION", "")
-Y, N, U = ("Yes", "green"), ("No", "red"), ("Unknown", "red")
 
-# case -> (probe output, probe status, model label, six values as (text, colour), message after the notice, way out, status)
+
+class Value(NamedTuple):
+    """A value label as shown: its text and its colour ("green" or "red")."""
+    text: str
+    colour: str
+
+
+class Run(NamedTuple):
+    """A run to the report and out of it: what the fake sysctl prints (as
+    printf %b escapes) and its status, the model label, the six value labels,
+    the message box after the notice (if any), the way out ("menu": File >
+    Quit; "ctrl-q", "ctrl-c", "sigterm") and the exit status it gives."""
+    output: str
+    status: int
+    model: str
+    values: list
+    message: Optional[str]
+    way_out: str
+    exit_status: int
+    setsid: bool = False  # in a session of its own: the terminal is not its controlling one
+
+
+Y, N, U = Value("Yes", "green"), Value("No", "red"), Value("Unknown", "red")
+MACBOOKAIR7_2 = [Value("Latest", "red"), N, N, Y, N, Y]
 CASES = {
-    "F10-quit": ("Macmini7,1\n", 0, "Macmini7,1", [("Latest", "green"), N, Y, N, N, Y], None, "menu", 0),
-    "ctrl-q": ("MacPro1,1\n", 0, "MacPro1,1", [("10.7.5", "green"), Y, Y, Y, Y, Y], None, "ctrl-q", 0),
-    "ctrl-c": ("MacBookAir7,2\n", 0, "MacBookAir7,2", [("Latest", "red"), N, N, Y, N, Y], None, "ctrl-c", 130),
-    "failure": ("", 3, "Unknown", [U] * 6, "Error code: 3", "ctrl-q", 0),
-    "sigterm": ("Macmini5,2\n", 0, "Macmini5,2", [U] * 6, None, "sigterm", 143),
+    "F10-quit": Run(output="Macmini7,1\n", status=0, model="Macmini7,1",
+                    values=[Value("Latest", "green"), N, Y, N, N, Y], message=None, way_out="menu", exit_status=0),
+    "ctrl-q": Run(output="MacPro1,1\n", status=0, model="MacPro1,1",
+                  values=[Value("10.7.5", "green"), Y, Y, Y, Y, Y], message=None, way_out="ctrl-q", exit_status=0),
+    "ctrl-c": Run(output="MacBookAir7,2\n", status=0, model="MacBookAir7,2", values=MACBOOKAIR7_2,
+                  message=None, way_out="ctrl-c", exit_status=130),
+    "failure": Run(output="", status=3, model="Unknown", values=[U] * 6,
+                   message="Error code: 3", way_out="ctrl-q", exit_status=0),
+    "sigterm": Run(output="Macmini5,2\n", status=0, model="Macmini5,2", values=[U] * 6,
+                   message=None, way_out="sigterm", exit_status=143),
     # On a terminal that is not its controlling one, Ctrl+C raises no signal: it is read as a key.
-    "ctrl-c-setsid": ("MacBookAir7,2\n", 0, "MacBookAir7,2", [("Latest", "red"), N, N, Y, N, Y], None, "ctrl-c", 130),
+    "ctrl-c-setsid": Run(output="MacBookAir7,2\n", status=0, model="MacBookAir7,2", values=MACBOOKAIR7_2,
+                         message=None, way_out="ctrl-c", exit_status=130, setsid=True),
 }
-SETSID = {"ctrl-c-setsid"}
+
+
+class MenuTitle(NamedTuple):
+    text: str
+    column: int       # in the window, its border being column 0
+    access_key: str
+
+
+class MenuEntry(NamedTuple):
+    text: str
+    access_key: str
+    shortcut: Optional[str]   # the shortcut shown, if any
+
 
 # The window as drawn: its size in cells, borders included, centred in the
 # terminal; within it, the menu titles' columns on row 1, the model label
 # centred on row 4, and each caption and value on its row, two rows apart.
 WINDOW = (32, 20)
-MENU_TITLES = [("File", 2, "F"), ("Edit", 9, "E")]
+MENU_TITLES = [MenuTitle("File", column=2, access_key="F"), MenuTitle("Edit", column=9, access_key="E")]
 MODEL_ROW, FIRST_ROW, CAPTION_COLUMN, VALUE_COLUMN = 4, 6, 4, 20
 # The Edit menu as the terminal shows it: each entry with its access key and
 # the shortcut shown (none for Copy: Ctrl+C ends the run in a terminal).
-EDIT_MENU = [("Undo", "U", "Ctrl+Z"), ("Cut", "t", "Ctrl+X"), ("Copy", "C", None), ("Paste", "P", "Ctrl+V"),
-             ("Delete", "D", None), ("Select All", "A", "Ctrl+A")]
-
-
+EDIT_MENU = [MenuEntry("Undo", access_key="U", shortcut="Ctrl+Z"), MenuEntry("Cut", access_key="t", shortcut="Ctrl+X"),
+             MenuEntry("Copy", access_key="C", shortcut=None), MenuEntry("Paste", access_key="P", shortcut="Ctrl+V"),
+             MenuEntry("Delete", access_key="D", shortcut=None),
+             MenuEntry("Select All", access_key="A", shortcut="Ctrl+A")]
 
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
@@ -320,7 +362,8 @@ def check_window(term, model_shown, values, size=(100, 30)):
         check(edges in ("││", "├┤"), f"the window's side borders on its row {row}: {edges!r}")
     title = " Redodiraduv "
     check(at(0, (width - len(title)) // 2, title) == title, "the title centred in the top border")
-    for text, column, _ in MENU_TITLES:
+    for title in MENU_TITLES:
+        text, column = title.text, title.column
         check(at(1, column, text) == text, f"the menu title {text} in column {column}")
     model_column = 1 + max(0, (width - 2 - columns(model_shown)) // 2)
     check(at(MODEL_ROW, model_column, model_shown) == model_shown,
@@ -372,7 +415,7 @@ def underlined(term, row):
 
 def check_menu_bar(term):
     """Each menu title's access key underlined on its own letter, and nothing else."""
-    want = [(column + text.index(key), key) for text, column, key in MENU_TITLES]
+    want = [(t.column + t.text.index(t.access_key), t.access_key) for t in MENU_TITLES]
     got = underlined(term, 1)
     check(got == want, f"underlined on the menu bar: {got}, not {want}")
 
@@ -393,10 +436,11 @@ def check_edit_menu(term):
 
 
 def run_case(program, fixtures, artefacts, case):
-    output, status, model, values, failure, way_out, want_status = CASES[case]
+    row = CASES[case]
+    model, values, failure, way_out, want_status = row.model, row.values, row.message, row.way_out, row.exit_status
     term = Terminal(artefacts, case)
     try:
-        term.start(program, fixtures, output, status, setsid=case in SETSID)
+        term.start(program, fixtures, row.output, row.status, setsid=row.setsid)
         wait_for("the notice", lambda: term.words_shown(NOTICE))
         check(term.words_shown("Redodiraduv"), "the window's title")
         term.keep("notice")
@@ -498,14 +542,25 @@ def quit_with_ctrl_q(term):
     check(same_settings(term), "the terminal settings are restored")
 
 
-MACMINI = ("Macmini4,1", [("Latest", "green"), N, Y, Y, N, Y])
-DEPTHS = {"colours-256": ("xterm-256color", "256"), "colours-8": ("screen", "basic"), "colours-none": ("vt100", None)}
+MACMINI4_1 = [Value("Latest", "green"), N, Y, Y, N, Y]
+
+
+class Depth(NamedTuple):
+    """A terminal type and the kind of colour codes the report is drawn with
+    there ("256", "basic"), or None for none: bold and underline instead."""
+    term: str
+    colours: Optional[str]
+
+
+DEPTHS = {"colours-256": Depth(term="xterm-256color", colours="256"),
+          "colours-8": Depth(term="screen", colours="basic"),
+          "colours-none": Depth(term="vt100", colours=None)}
 
 
 def colours_case(program, fixtures, artefacts, case):
     """The report in a terminal of 256 colours, of 8, and of none."""
-    term_type, kind = DEPTHS[case]
-    model, values = MACMINI
+    term_type, kind = DEPTHS[case].term, DEPTHS[case].colours
+    model, values = "Macmini4,1", MACMINI4_1
     term = Terminal(artefacts, case)
     try:
         term.start(program, fixtures, model + "\\n", 0, term=term_type)
@@ -557,15 +612,20 @@ def typeahead_case(program, fixtures, artefacts, case):
         term.close()
 
 
-KILLED = {"kill-INT": (signal.SIGINT, 130), "kill-QUIT": (signal.SIGQUIT, 131),
-          "kill-ABRT": (signal.SIGABRT, 134), "kill-SEGV": (signal.SIGSEGV, 139)}
+class Killed(NamedTuple):
+    signal: signal.Signals
+    exit_status: int
+
+
+KILLED = {"kill-INT": Killed(signal.SIGINT, exit_status=130), "kill-QUIT": Killed(signal.SIGQUIT, exit_status=131),
+          "kill-ABRT": Killed(signal.SIGABRT, exit_status=134), "kill-SEGV": Killed(signal.SIGSEGV, exit_status=139)}
 
 
 def killed_case(program, fixtures, artefacts, case):
     """A signal from outside: INT and QUIT end the run (130, 131); ABRT and SEGV
     take their default action. Each way, the terminal is restored and what the
     probe wrote to standard error, held while the drawing was up, is written out."""
-    sig, want = KILLED[case]
+    sig, want = KILLED[case].signal, KILLED[case].exit_status
     complaint = "sysctl: cannot stat /proc/sys/hw/model"
     term = Terminal(artefacts, case)
     try:
@@ -690,9 +750,22 @@ def tmpdir_case(program, fixtures, artefacts, case):
 # Exported sizes that must not fix the drawn one, and the terminal sizes tried
 # after, each short one from a window drawn whole: exactly the window's, one
 # column short, one row short.
-EXPORTED = {"size-exported-small": ("40", "10"), "size-exported-large": ("300", "100")}
-STEPS = [(WINDOW, True), ((WINDOW[0] - 1, WINDOW[1]), False), (WINDOW, True), ((WINDOW[0], WINDOW[1] - 1), False),
-         ((100, 30), True)]
+class Exported(NamedTuple):
+    """The COLUMNS and LINES exported."""
+    columns: str
+    lines: str
+
+
+class Step(NamedTuple):
+    """A terminal size in cells, and whether the window fits it."""
+    size: tuple
+    fits: bool
+
+
+EXPORTED = {"size-exported-small": Exported(columns="40", lines="10"),
+            "size-exported-large": Exported(columns="300", lines="100")}
+STEPS = [Step(WINDOW, fits=True), Step((WINDOW[0] - 1, WINDOW[1]), fits=False), Step(WINDOW, fits=True),
+         Step((WINDOW[0], WINDOW[1] - 1), fits=False), Step((100, 30), fits=True)]
 
 
 def size_case(program, fixtures, artefacts, case):
@@ -701,7 +774,7 @@ def size_case(program, fixtures, artefacts, case):
     one column or one row less shows the too-small notice with the size needed.
     With no locale set at all, the text is still UTF-8: a line end in the
     model shows as "↵" and a label too long for its room ends in "…"."""
-    columns_set, lines_set = EXPORTED[case]
+    columns_set, lines_set = EXPORTED[case].columns, EXPORTED[case].lines
     model = "MacBookPro11,1"
     shown = model + "\u21b5and a tail too\u2026"  # what the label has room for
     term = Terminal(artefacts, case)
@@ -790,7 +863,14 @@ def signals_case(program, fixtures, artefacts, case):
     check(not failures, "; ".join(failures))
 
 
-CLOSED = {"stderr": ("2>&-", 0), "stdout": (">&-", 1), "stdin": ("<&-", 1), "all three": ("<&- >&- 2>&-", 1)}
+class Closed(NamedTuple):
+    """The redirections that close the descriptors, and the exit status then."""
+    redirect: str
+    exit_status: int
+
+
+CLOSED = {"stderr": Closed("2>&-", exit_status=0), "stdout": Closed(">&-", exit_status=1),
+          "stdin": Closed("<&-", exit_status=1), "all three": Closed("<&- >&- 2>&-", exit_status=1)}
 
 
 def closed_descriptors_case(program, fixtures, artefacts, case):
@@ -852,24 +932,29 @@ def stderr_unread_case(program, fixtures, artefacts, case):
         term.close()
 
 
-CASE_RUNNERS = {"tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
-                "gone": gone_case,
-                "typeahead": typeahead_case, "dumb": dumb_case, "small": small_case, "wide": wide_case,
-                "access-key": access_key_case, "signals": signals_case,
+# Every case by name, with the function that runs it: CTest makes one test of each.
+CASE_RUNNERS = {**{name: run_case for name in CASES},
+                "tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
+                **{name: colours_case for name in DEPTHS}, "gone": gone_case, "typeahead": typeahead_case,
+                **{name: killed_case for name in KILLED}, "dumb": dumb_case, "small": small_case, "wide": wide_case,
+                "access-key": access_key_case, **{name: tmpdir_case for name in TMPDIRS},
+                **{name: size_case for name in EXPORTED}, "signals": signals_case,
                 "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case}
-CASE_RUNNERS.update({name: colours_case for name in DEPTHS})
-CASE_RUNNERS.update({name: killed_case for name in KILLED})
-CASE_RUNNERS.update({name: tmpdir_case for name in TMPDIRS})
-CASE_RUNNERS.update({name: size_case for name in EXPORTED})
 
 
 def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(CASE_RUNNERS))
+        return 0
     # Ended from outside (CTest's timeout): the case's own clean-up still runs.
     signal.signal(signal.SIGTERM, lambda *_: sys.exit("terminated"))
     program, fixtures, artefacts, case = sys.argv[1:5]
+    if case not in CASE_RUNNERS:
+        print(f"no case {case!r}; the cases are: {', '.join(CASE_RUNNERS)}")
+        return 1
     os.makedirs(artefacts, exist_ok=True)
     missing = [] if shutil.which("tmux") else ["tmux"]
-    runner = CASE_RUNNERS.get(case, run_case)
+    runner = CASE_RUNNERS[case]
     return report(case, lambda: runner(program, fixtures, artefacts, case), missing)
 
 

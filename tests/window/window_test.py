@@ -12,6 +12,7 @@ with the case, passed or failed. Screenshots and the Wayland protocol logs
 are kept in the artefacts folder.
 
 Usage: window_test.py PROGRAM FIXTURES ARTEFACTS CASE
+       window_test.py --list    (the names of the cases, one a line)
 Exit status: 0 passed, 1 failed, 77 skipped (a tool is missing and CI is not set).
 """
 
@@ -24,6 +25,7 @@ import subprocess
 import sys
 import tempfile
 import time
+from typing import NamedTuple
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
 
@@ -31,10 +33,18 @@ TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/co
 CLIENT_W, CLIENT_H = 213, 252
 GREEN, RED = (0x00, 0x80, 0x00), (0xFF, 0x00, 0x00)
 
-# Label boxes in client coordinates: name -> (left, top, width, height).
-BOXES = {f"Label{i + 1}": (20, 52 + 32 * i, 100, 20) for i in range(6)}
-BOXES.update({f"Label{i + 7}": (132, 52 + 32 * i, 61, 20) for i in range(6)})
-BOXES["Label13"] = (57, 20, 100, 20)
+
+class Box(NamedTuple):
+    """A label's box in client coordinates."""
+    left: int
+    top: int
+    width: int
+    height: int
+
+
+BOXES = {f"Label{i + 1}": Box(left=20, top=52 + 32 * i, width=100, height=20) for i in range(6)}
+BOXES.update({f"Label{i + 7}": Box(left=132, top=52 + 32 * i, width=61, height=20) for i in range(6)})
+BOXES["Label13"] = Box(left=57, top=20, width=100, height=20)
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 
 
@@ -42,19 +52,37 @@ def reading_order(model, values):
     """The labels as a screen reader meets them: the model, then each caption and its value."""
     return [model] + [text for pair in zip(CAPTIONS, values) for text in pair]
 
-# case -> (probe output, probe status, model label, six values as (text, green), messages after the notice)
-Y, N, U = ("Yes", True), ("No", False), ("Unknown", False)
+
+class Value(NamedTuple):
+    """A value label as shown: its text, and whether it is green (else red)."""
+    text: str
+    green: bool
+
+
+class Report(NamedTuple):
+    """A run to the report: what the fake sysctl prints (as printf %b
+    escapes) and its status, the model label, the six value labels, and the
+    message boxes after the notice."""
+    output: str
+    status: int
+    model: str
+    values: list
+    messages: list
+
+
+Y, N, U = Value("Yes", green=True), Value("No", green=False), Value("Unknown", green=False)
 CASES = {
-    "MacPro1,1": ("MacPro1,1\n", 0, "MacPro1,1", [("10.7.5", True), Y, Y, Y, Y, Y], []),
-    "MacBookAir7,2": ("MacBookAir7,2\n", 0, "MacBookAir7,2", [("Latest", False), N, N, Y, N, Y], []),
-    "MacBook8,1": ("MacBook8,1\n", 0, "MacBook8,1", [("Latest", False), N, N, N, N, N], []),
-    "unknown": ("Macmini5,2\n", 0, "Macmini5,2", [U] * 6, []),
-    "failure": ("", 1, "Unknown", [U] * 6, ["Error code: 1"]),
+    "MacPro1,1": Report(output="MacPro1,1\n", status=0, model="MacPro1,1",
+                        values=[Value("10.7.5", green=True), Y, Y, Y, Y, Y], messages=[]),
+    "MacBookAir7,2": Report(output="MacBookAir7,2\n", status=0, model="MacBookAir7,2",
+                            values=[Value("Latest", green=False), N, N, Y, N, Y], messages=[]),
+    "MacBook8,1": Report(output="MacBook8,1\n", status=0, model="MacBook8,1",
+                         values=[Value("Latest", green=False), N, N, N, N, N], messages=[]),
+    "unknown": Report(output="Macmini5,2\n", status=0, model="Macmini5,2", values=[U] * 6, messages=[]),
+    "failure": Report(output="", status=1, model="Unknown", values=[U] * 6, messages=["Error code: 1"]),
     # Bytes that are not UTF-8 show as U+FFFD instead of blanking the label.
-    "invalid-utf8": ("Mac\\0377\n", 0, "Mac\ufffd", [U] * 6, []),
+    "invalid-utf8": Report(output="Mac\\0377\n", status=0, model="Mac\ufffd", values=[U] * 6, messages=[]),
 }
-
-
 
 
 def run(*args, **kw):
@@ -307,8 +335,9 @@ def answer_message(proc, a11y, expected_text):
 
 
 def report_case(program, fixtures, artefacts, case):
-    output, status, model, values, failures = CASES[case]
-    proc = start(program, fixtures, output, status)
+    row = CASES[case]
+    model, values = row.model, row.values
+    proc = start(program, fixtures, row.output, row.status)
     try:
         a11y = Accessibility(proc.pid)
         frame = wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])[0]
@@ -318,17 +347,17 @@ def report_case(program, fixtures, artefacts, case):
         check(f"minimum size: {w} by {h}" in hints and f"maximum size: {w} by {h}" in hints,
               f"the window can be resized: {hints}")
         answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
-        for text in failures:
+        for text in row.messages:
             answer_message(proc, a11y, text)
         labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[0] == model else None)(a11y.labels()))
-        check(labels == reading_order(model, [v for v, _ in values]), f"labels read {labels}")
+        check(labels == reading_order(model, [v.text for v in values]), f"labels read {labels}")
         items = a11y.menu_items()
         check(items.get("Quit") is True, f"Quit is not enabled: {items}")
         check(not any(items.get(e) for e in ["Undo", "Cut", "Copy", "Paste", "Delete", "Select All"]),
               f"an Edit entry is enabled: {items}")
 
         expected = {f"Label{i + 1}": "dark" for i in range(6)}
-        expected.update({f"Label{i + 7}": "green" if g else "red" for i, (_, g) in enumerate(values)})
+        expected.update({f"Label{i + 7}": "green" if v.green else "red" for i, v in enumerate(values)})
         expected["Label13"] = "dark"
         shot = os.path.join(artefacts, f"report-{case.replace(',', '_')}.png")
         time.sleep(0.2)  # let the last label change reach the screen
@@ -473,7 +502,7 @@ def text_scale_case(program, fixtures, artefacts, case):
         w, h, px = screenshot(frame, artefacts, case)
         scale = w / CLIENT_W
         top = h - round(CLIENT_H * scale)
-        row = lambda name: (top + round(BOXES[name][1] * scale), top + round((BOXES[name][1] + 20) * scale))
+        row = lambda name: (top + round(BOXES[name].top * scale), top + round((BOXES[name].top + 20) * scale))
         first, last = ink(px, w, *row("Label13"), "dark")
         model_width = last - first + 1
         for name in [f"Label{i}" for i in range(7, 13)]:
@@ -657,10 +686,11 @@ def screen_reader_case(program, fixtures, artefacts, case):
     """What a screen reader meets: the model first, then each caption followed
     by its value; each value is labelled by its caption, and the caption is
     the label for it; whatever holds the focus has a name."""
-    output, _, model, values, _ = CASES["MacBookAir7,2"]
-    proc, a11y, frame = start_and_answer(program, fixtures, output, 0, [])
+    row = CASES["MacBookAir7,2"]
+    model = row.model
+    proc, a11y, frame = start_and_answer(program, fixtures, row.output, row.status, row.messages)
     try:
-        texts = [v for v, _ in values]
+        texts = [v.text for v in row.values]
         labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[0] == model else None)(a11y.labels()))
         check(labels == reading_order(model, texts), f"a screen reader reads {labels}")
         nodes = a11y.label_nodes()
@@ -680,20 +710,25 @@ def screen_reader_case(program, fixtures, artefacts, case):
         end_started(proc)
 
 
-# case -> (what the probe prints, the model label's tooltip as a screen reader reads it)
+class Tooltip(NamedTuple):
+    """What the fake sysctl prints, and the model label's tooltip as a screen reader reads it."""
+    output: str
+    tooltip: str
+
+
 TOOLTIP_CASES = {
     # Wider than its box but widened until it fits: no tooltip repeats it.
-    "tooltip-widened": ("MacBookPro11,1\n", ""),
+    "tooltip-widened": Tooltip(output="MacBookPro11,1\n", tooltip=""),
     # Wider than the whole window: shortened, and the tooltip holds it whole.
-    "tooltip-shortened": ("MacBookPro11,1 with a name far too long for any window\n",
-                          "MacBookPro11,1 with a name far too long for any window"),
+    "tooltip-shortened": Tooltip(output="MacBookPro11,1 with a name far too long for any window\n",
+                                 tooltip="MacBookPro11,1 with a name far too long for any window"),
 }
 
 
 def tooltip_case(program, fixtures, artefacts, case):
     """A label shows a tooltip only where its text is shortened, and then the
     whole text (GTK gives a tooltip to screen readers as the description)."""
-    output, tooltip = TOOLTIP_CASES[case]
+    output, tooltip = TOOLTIP_CASES[case].output, TOOLTIP_CASES[case].tooltip
     proc, a11y, frame = start_and_answer(program, fixtures, output, 0, [])
     try:
         model = output.rstrip("\n")
@@ -865,11 +900,11 @@ def wayland_case(program, fixtures, artefacts, case):
                     check(code == 128 + signal.SIGTERM, f"SIGTERM ended the run with status {code}")
                     wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
                     return
-                _, _, model, values, _ = CASES["MacBookAir7,2"]
+                model, values = CASES["MacBookAir7,2"].model, CASES["MacBookAir7,2"].values
                 # The window draws its own title bar on Wayland: the report's labels are the last 13.
                 labels = wait_for("the report", lambda: (lambda l: l if len(l) == 13 and l[0] == model else None)(
                     a11y.labels()[-13:]))
-                check(labels == reading_order(model, [v for v, _ in values]), f"labels read {labels}")
+                check(labels == reading_order(model, [v.text for v in values]), f"labels read {labels}")
                 if backend == "x11":
                     time.sleep(1.0)  # for the picture only: Weston fades the closed notice out first
                     run("/usr/bin/import", "-window", "root", os.path.join(artefacts, f"report-{case}.png"))
@@ -1069,8 +1104,27 @@ def stderr_unread_case(program, fixtures, artefacts, case):
             proc.kill()
 
 
+# Every case by name, with the function that runs it: CTest makes one test of each.
+RUNNERS = {**{name: report_case for name in CASES},
+           "close": close_case, "dark-theme": dark_theme_case, "no-display": no_display_case,
+           "sigterm-notice": sigterm_case, "sigterm-probe": sigterm_case, "tostop": tostop_case,
+           "high-contrast-inverse": dark_theme_case, "long-identifier": long_identifier_case,
+           "two-lines": two_lines_case, "text-scale": text_scale_case,
+           "icon-theme": identity_case, "icon-built-in": identity_case, "screen-reader": screen_reader_case,
+           **{name: tooltip_case for name in TOOLTIP_CASES}, "own-light-variant": own_light_variant_case,
+           "wayland-keyboard": wayland_case, "wayland-no-keyboard": wayland_case,
+           "wayland-sigterm-probe": wayland_case, "signals": signals_case,
+           "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case}
+
+
 def main():
+    if sys.argv[1:] == ["--list"]:
+        print("\n".join(RUNNERS))
+        return 0
     program, fixtures, artefacts, case = sys.argv[1:5]
+    if case not in RUNNERS:
+        print(f"no case {case!r}; the cases are: {', '.join(RUNNERS)}")
+        return 1
     os.makedirs(artefacts, exist_ok=True)
     missing = [t for t in TOOLS if not shutil.which(t)]
     if case.startswith("wayland") and not shutil.which("weston"):
@@ -1079,8 +1133,9 @@ def main():
         import pyatspi  # noqa: F401
     except ImportError:
         missing.append("python3-pyatspi")
+    runner = RUNNERS[case]
     if case == "no-display":
-        runner = no_display_case
+        pass  # it needs no display and none of the tools, on any system
     elif sys.platform == "darwin":
         # Not a tool to install: these cases read an X11 window through
         # AT-SPI, and the Cocoa window is neither.
@@ -1093,16 +1148,6 @@ def main():
         with Display():
             env = dict(os.environ, WINDOW_TEST_BUS="1")
             return subprocess.run(["dbus-run-session", "--", sys.executable, *sys.argv], env=env).returncode
-    else:
-        runner = {"close": close_case, "dark-theme": dark_theme_case, "high-contrast-inverse": dark_theme_case,
-                  "sigterm-notice": sigterm_case, "sigterm-probe": sigterm_case, "tostop": tostop_case,
-                  "long-identifier": long_identifier_case, "two-lines": two_lines_case,
-                  "text-scale": text_scale_case, "icon-theme": identity_case, "icon-built-in": identity_case,
-                  "screen-reader": screen_reader_case, "own-light-variant": own_light_variant_case,
-                  "wayland-keyboard": wayland_case, "wayland-no-keyboard": wayland_case,
-                  "wayland-sigterm-probe": wayland_case, "signals": signals_case,
-                  "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case,
-                  **{c: tooltip_case for c in TOOLTIP_CASES}}.get(case, report_case)
     return report(case, ending_what_it_started(lambda: runner(program, fixtures, artefacts, case)))
 
 
