@@ -65,7 +65,7 @@ std::string WithoutLineEnds(std::string_view text) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   screen = std::make_shared<platform::HeadlessScreen>();
-  platform::RuntimeInit(screen, {"Fuzz", 0, 0, 0});
+  platform::RuntimeInit(screen, {.name = "Fuzz"});
   platform::SetUpFrameworkClasses();
   platform::SetUpClass(ProbeWindow::kClassInfo);
   window = platform::NewWindow<ProbeWindow>();
