@@ -471,9 +471,9 @@ class CapturedStandardError {
 
 class ShellStartFailure : public testing::TestWithParam<StartFailureCase> {};
 
-TEST_P(ShellStartFailure, SaysWhyOnceOnStandardError) {
-  const StartFailureCase& c = GetParam();
-  if (c.resource == RLIMIT_NPROC && ::geteuid() == 0) GTEST_SKIP() << "the process limit does not bind root";
+// Runs the probe with the resource exhausted; what differs from what is
+// expected, or nothing.
+std::string StartWithoutTheResource(const StartFailureCase& c) {
   platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});
   platform::SetUpFrameworkClasses();
   platform::BindShellRunner();
@@ -490,15 +490,39 @@ TEST_P(ShellStartFailure, SaysWhyOnceOnStandardError) {
     } else {
       low.rlim_cur = 0;
     }
-    ASSERT_EQ(::setrlimit(c.resource, &low), 0);
+    if (::setrlimit(c.resource, &low) != 0) return "the limit could not be lowered";
     shell->Execute("echo MacPro1,1");
     ::setrlimit(c.resource, &before);
     said = captured.Release();
   }
-  EXPECT_EQ(shell->ErrorCode(), platform::kExitCannotStart);
-  EXPECT_EQ(said, "Test: cannot start /bin/sh: "s + c.reason + "\n");
+  std::string wrong;
+  if (shell->ErrorCode() != platform::kExitCannotStart) {
+    wrong += "error code " + std::to_string(shell->ErrorCode()) + "; ";
+  }
+  if (said != "Test: cannot start /bin/sh: "s + c.reason + "\n") wrong += "standard error said: " + said;
   shell = nullptr;
-  EXPECT_EQ(platform::RuntimeExit(), 0);
+  if (platform::RuntimeExit() != 0) wrong += "; the run did not end with 0";
+  return wrong;
+}
+
+TEST_P(ShellStartFailure, SaysWhyOnceOnStandardError) {
+  const StartFailureCase& c = GetParam();
+  if (c.resource == RLIMIT_NPROC && ::geteuid() == 0) {
+    // The process limit does not bind root: the case runs as nobody, in a
+    // process of its own.
+    testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+          if (::setgid(65534) != 0 || ::setuid(65534) != 0) std::_Exit(2);
+          const std::string wrong = StartWithoutTheResource(c);
+          std::fputs(wrong.c_str(), stderr);
+          std::_Exit(wrong.empty() ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "^$");
+    return;
+  }
+  const std::string wrong = StartWithoutTheResource(c);
+  EXPECT_EQ(wrong, "");
 }
 
 const StartFailureCase kStartFailures[] = {
