@@ -492,11 +492,7 @@ def tostop_case(program, fixtures, artefacts, case):
     try:
         term.start(program, fixtures, complaint + "\\n", 3, {"FAKE_SYSCTL_MODE": "stderr-only"}, stty="tostop",
                    stderr_to_file=False)
-        wait_for("the notice", lambda: term.words_shown(NOTICE))
-        term.keys("Enter")
-        wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
-        term.keys("Enter")
-        wait_for("the report", lambda: not term.words_shown("Error code: 3") and "Unknown" in term.screen())
+        through_error_code_to_report(term, 3)
         check(complaint not in term.screen(), "the complaint was written over the drawing")
         term.keys("C-q")
         check(term.status() == 0, "Ctrl+Q ended the run with another status")
@@ -534,6 +530,16 @@ def to_report(term, model):
     wait_for("the notice", lambda: term.words_shown(NOTICE))
     term.keys("Enter")
     wait_for("the report", lambda: not term.words_shown(NOTICE) and model in term.screen())
+
+
+def through_error_code_to_report(term, code):
+    """Past the notice and the message with the probe's exit code, to the report."""
+    says = f"Error code: {code}"
+    wait_for("the notice", lambda: term.words_shown(NOTICE))
+    term.keys("Enter")
+    wait_for(f"the message '{says}'", lambda: term.words_shown(says))
+    term.keys("Enter")
+    wait_for("the report", lambda: not term.words_shown(says) and "Unknown" in term.screen())
 
 
 def quit_with_ctrl_q(term):
@@ -887,11 +893,7 @@ def closed_descriptors_case(program, fixtures, artefacts, case):
             term.start(program, fixtures, complaint + "\\n", 3, {"FAKE_SYSCTL_MODE": "stderr-only"},
                        redirect=redirect)
             if want == 0:
-                wait_for("the notice", lambda: term.words_shown(NOTICE))
-                term.keys("Enter")
-                wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
-                term.keys("Enter")
-                wait_for("the report", lambda: not term.words_shown("Error code: 3") and "Unknown" in term.screen())
+                through_error_code_to_report(term, 3)
                 check(complaint not in term.screen(), "the complaint was written over the drawing")
                 term.keys("C-q")
             got = term.status()
@@ -920,11 +922,7 @@ def stderr_unread_case(program, fixtures, artefacts, case):
         os.mkfifo(fifo)
         term.start(program, fixtures, "", 3, {"FAKE_SYSCTL_MODE": "stderr-flood"}, stderr_to_file=False,
                    before_exec=f"sleep 60 < {fifo} &", redirect=f"2> {fifo}")
-        wait_for("the notice", lambda: term.words_shown(NOTICE))
-        term.keys("Enter")
-        wait_for("the message 'Error code: 3'", lambda: term.words_shown("Error code: 3"))
-        term.keys("Enter")
-        wait_for("the report", lambda: not term.words_shown("Error code: 3") and "Unknown" in term.screen())
+        through_error_code_to_report(term, 3)
         term.keys("C-q")
         check(term.status(timeout=5) == 0, "Ctrl+Q did not end the run with status 0")
         check(same_settings(term), "the terminal settings are restored")

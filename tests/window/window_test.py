@@ -1053,6 +1053,16 @@ def signals_case(program, fixtures, artefacts, case):
 CLOSED = {"stderr": "exec 2>&-", "stdout": "exec >&-", "stdin": "exec <&-", "all three": "exec <&- >&- 2>&-"}
 
 
+def through_error_code_to_report(proc, code):
+    """Past the notice and the message with the probe's exit code, to the
+    report with every row "Unknown"; through the accessibility tree."""
+    a11y = Accessibility(proc.pid)
+    wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])
+    answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
+    answer_message(proc, a11y, f"Error code: {code}")
+    wait_for("the report", lambda: (lambda l: len(l) == 13 and l[12] == "Unknown")(a11y.labels()))
+
+
 def closed_descriptors_case(program, fixtures, artefacts, case):
     """Started with standard input, output or error closed, with a probe that
     complains on standard error: the window works as ever, the probe's exit
@@ -1062,11 +1072,7 @@ def closed_descriptors_case(program, fixtures, artefacts, case):
         proc = start_via_shell(program, fixtures, setup, FAKE_SYSCTL_OUTPUT=complaint + "\\n",
                                FAKE_SYSCTL_STATUS="3", FAKE_SYSCTL_MODE="stderr-only")
         try:
-            a11y = Accessibility(proc.pid)
-            wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])
-            answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
-            answer_message(proc, a11y, "Error code: 3")
-            wait_for("the report", lambda: (lambda l: len(l) == 13 and l[12] == "Unknown")(a11y.labels()))
+            through_error_code_to_report(proc, 3)
             proc.send_signal(signal.SIGTERM)
             code, err = finish(proc)
             print(f"{what} closed: status {code} after SIGTERM")
@@ -1082,11 +1088,7 @@ def stderr_unread_case(program, fixtures, artefacts, case):
     SIGTERM ends the run (bench/ measures how soon)."""
     proc = start(program, fixtures, "", 3, FAKE_SYSCTL_MODE="stderr-flood")
     try:
-        a11y = Accessibility(proc.pid)
-        wait_for("the report window", lambda: windows_of(proc.pid)["NORMAL"])
-        answer_message(proc, a11y, "This is a development release, version " + os.environ["PROJECT_VERSION"])
-        answer_message(proc, a11y, "Error code: 3")
-        wait_for("the report", lambda: (lambda l: len(l) == 13 and l[12] == "Unknown")(a11y.labels()))
+        through_error_code_to_report(proc, 3)
         asked = time.monotonic()
         proc.send_signal(signal.SIGTERM)
         try:
