@@ -2,7 +2,10 @@
 // notation, the visible entries and menus, scaled lengths, and the reading
 // order and captions of labels.
 
-#include "platform/screen_policy.h"
+#include "platform/label_span.h"
+#include "platform/layout_scale.h"
+#include "platform/menu_policy.h"
+#include "platform/window_description.h"
 
 #include <gtest/gtest.h>
 

@@ -40,6 +40,7 @@
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/text_layout.h"
 #include "platform/terminal/utf8_locale.h"
+#include "platform/runtime.h"
 #include "platform/termination.h"
 
 namespace {
@@ -457,8 +458,8 @@ class InterruptedAt : public platform::ScreenEvents {
   explicit InterruptedAt(platform::Screen& screen) : screen_(screen) {}
   void MenuItemChosen(platform::MenuItem&) override {}
   void WindowCloseRequested(const platform::Window&) override {}
-  void Interrupted(int exit_status) override {
-    status = exit_status;
+  void EndRequested(int signal) override {
+    status = platform::ExitStatusOfSignal(signal);
     screen_.EndEventLoop();
   }
   int status = 0;

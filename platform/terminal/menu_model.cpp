@@ -5,7 +5,7 @@
 #include <cctype>
 
 #include "platform/menu_item.h"
-#include "platform/screen_policy.h"
+#include "platform/menu_policy.h"
 
 namespace platform::terminal {
 
