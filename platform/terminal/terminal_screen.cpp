@@ -35,6 +35,9 @@ using terminal::MenuModel;
 using terminal::TerminalSession;
 using terminal::TerminalWriter;
 
+// "Cmd+" shortcuts are written with Ctrl, the key a terminal delivers them with.
+constexpr std::string_view kCommandKey = "Ctrl+";
+
 // After this many reads that a ready terminal answers with nothing, its input has ended.
 constexpr int kEmptyReadsMeanEnd = 3;
 
@@ -58,14 +61,14 @@ class TerminalScreen : public Screen {
 
   void ShowWindow(const Window& window) override {
     window_ = &window;
-    menu_.SetBar(window.MenuBar().get());
+    DescribeMenuBar();
     Paint();
   }
 
   void CloseWindow(const Window& window) override {
     if (window_ == &window) {
       window_ = nullptr;
-      menu_.SetBar(nullptr);
+      DescribeMenuBar();
     }
     Paint();
   }
@@ -96,6 +99,7 @@ class TerminalScreen : public Screen {
     end_requested_ = false;
     while (!end_requested_) {
       const int key = NextKey();
+      DescribeMenuBar();
       if (key == kEnded) {
         const CallingOut out(watch_.get());
         events.EndRequested(TerminationSignal());
@@ -238,10 +242,17 @@ class TerminalScreen : public Screen {
     }
   }
 
+  // The menu model follows the window's menu bar as it is now: the program
+  // may change its entries while the window is shown.
+  void DescribeMenuBar() {
+    const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr;
+    menu_.SetBar(bar ? std::optional(DescribeMenu(*bar, kCommandKey)) : std::nullopt);
+  }
+
   // Lays the face out anew from what the window shows now and writes it.
   void Paint() {
     std::optional<WindowDescription> window;
-    if (window_) window = DescribeWindow(*window_, "Ctrl+");
+    if (window_) window = DescribeWindow(*window_, kCommandKey);
     const terminal::Face face = terminal::LayOut(window ? &*window : nullptr, {menu_.OpenIndex(), menu_.Selected()},
                                                  message_, app_name_, COLS, LINES, colours_);
     writer_.Write(face.grid);
