@@ -53,11 +53,12 @@ void TerminalWriter::Write(const Grid& grid) {
     for (int x = 0; x < grid.columns && x < COLS; ++x) {
       const Cell& cell = grid.At(y, x);
       if (cell == blank || (cell.text.empty() && cell.line == Line::None)) continue;  // erased, or a wide character's second column
-      const attr_t look = Attributes(cell.attributes) | static_cast<attr_t>(COLOR_PAIR(PairOf(cell.colour)));
+      // The cell's look is the screen's current one: curses adds that to
+      // every character it draws, a border piece too.
+      attrset(Attributes(cell.attributes) | static_cast<attr_t>(COLOR_PAIR(PairOf(cell.colour))));
       if (cell.line != Line::None) {
-        mvaddch(y, x, LineCharacter(cell.line) | look);
+        mvaddch(y, x, LineCharacter(cell.line));
       } else {
-        attrset(look);
         mvaddstr(y, x, cell.text.c_str());
       }
     }
