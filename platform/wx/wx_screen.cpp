@@ -126,7 +126,6 @@ class AppIcon {
   }
 
  private:
-
   wxIconBundle built_in_;
 };
 
