@@ -32,6 +32,7 @@ constexpr TextAlign FromRecordCode(TextAlign, std::int32_t code) {
   }
 }
 
+// Left, Top, Width and Height are in layout pixels, as the window's sizes.
 struct LabelProperties {
   std::string Name;
   std::int32_t Index = 0;

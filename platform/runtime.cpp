@@ -23,7 +23,7 @@ class EventRouter : public ScreenEvents {
  public:
   void MenuItemChosen(MenuItem& item) override;
   void WindowCloseRequested(const Window& window) override;
-  void Interrupted(int exit_status) override;
+  void EndRequested(int signal) override;
 };
 
 struct RunState {
@@ -68,7 +68,7 @@ void EventRouter::WindowCloseRequested(const Window& window) {
   if (state.windows.empty()) run_state::Quit();
 }
 
-void EventRouter::Interrupted(int exit_status) { run_state::EndRun(exit_status); }
+void EventRouter::EndRequested(int signal) { run_state::EndRun(ExitStatusOfSignal(signal)); }
 
 }  // namespace
 
@@ -109,6 +109,8 @@ void RunEventLoop() {
   RunState& state = State();
   if (!state.quit) state.screen->RunEventLoop(state.router);
 }
+
+int ExitStatusOfSignal(int signal) { return 128 + signal; }
 
 int RuntimeExit() {
   std::unique_ptr<RunState> state = std::move(Live());

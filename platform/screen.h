@@ -1,6 +1,7 @@
 #pragma once
-// The one interface through which the platform shows things. A screen draws
-// the platform's objects and reports the user's actions back through
+// The one interface through which the platform shows things. A screen
+// renders what a window shows as DescribeWindow describes it
+// (window_description.h) and reports the user's plain actions back through
 // ScreenEvents; program code never sees it. Implementations: the native one
 // (wxWidgets), the recording headless one that tests drive, the terminal one.
 
@@ -19,9 +20,10 @@ class ScreenEvents {
   virtual ~ScreenEvents() = default;
   virtual void MenuItemChosen(MenuItem& item) = 0;
   virtual void WindowCloseRequested(const Window& window) = 0;
-  // The user or the system asked the run to stop (a terminal's Ctrl+C, a
-  // SIGTERM); the run ends with `exit_status` (130 for Ctrl+C, 128 + N for signal N).
-  virtual void Interrupted(int exit_status) = 0;
+  // The user or the system asked the run to end as signal `signal` would (a
+  // terminal's Ctrl+C as SIGINT, a SIGTERM as itself); the run time turns
+  // that into the run's exit status.
+  virtual void EndRequested(int signal) = 0;
 };
 
 class Screen {

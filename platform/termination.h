@@ -4,7 +4,8 @@
 // SIGHUP, SIGQUIT, SIGUSR1, SIGALRM, SIGPIPE, SIGXCPU, ...: kRequestSignals),
 // caught for the life of a run so that whatever the run is waiting on (the
 // event loop, a message box, a command) notices within a fraction of a second
-// and the run ends with 128 + the signal's number, its probe's processes
+// and the run ends with 128 + the signal's number (ExitStatusOfSignal, in the
+// run time), its probe's processes
 // ended and its screen restored. A signal the process was started with
 // ignored stays ignored, as a background job's SIGINT and nohup's SIGHUP must,
 // even where a library has since changed its action. Crash signals are not
@@ -36,11 +37,11 @@ int TerminationDescriptor();
 
 // Raised by the platform's waiting operations (a message box, a command) once
 // the run has been asked to end: it unwinds the running handler, and the
-// framework then ends the run with ExitStatus(), showing nothing.
+// framework then ends the run as Signal() asks (ExitStatusOfSignal), showing nothing.
 class TerminationRequested : public std::exception {
  public:
   explicit TerminationRequested(int signal) : signal_(signal) {}
-  int ExitStatus() const { return 128 + signal_; }
+  int Signal() const { return signal_; }
   const char* what() const noexcept override { return "the run was asked to end"; }
 
  private:

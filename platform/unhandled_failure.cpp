@@ -38,7 +38,7 @@ void HandleUnhandledFailure(std::exception_ptr failure) {
   try {
     std::rethrow_exception(failure);
   } catch (const TerminationRequested& request) {
-    run_state::EndRun(request.ExitStatus());  // asked for: nothing to report
+    run_state::EndRun(ExitStatusOfSignal(request.Signal()));  // asked for: nothing to report
     return;
   } catch (...) {
   }

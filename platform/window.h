@@ -20,6 +20,8 @@ namespace platform {
 // The Placement code of a window that stands centred on the main screen.
 inline constexpr std::int32_t kCentredOnMainScreen = 2;
 
+// Sizes are in layout pixels, the unit of the layout records; each screen
+// converts them to its own (device pixels, character cells).
 struct WindowProperties {
   std::int32_t Width = 600;
   std::int32_t Height = 400;

@@ -114,7 +114,7 @@ INCLUDES = [
     ("report/window1.cpp", "app/startup.h", False),
     ("report/window1.cpp", "app/main_menu_bar.h", True),
     ("app/main.cpp", "platform/run_state.h", False),
-    ("app/main.cpp", "platform/terminal/terminal_painter.h", False),
+    ("app/main.cpp", "platform/terminal/terminal_writer.h", False),
     ("app/main.cpp", "platform/headless/headless_screen.h", False),
     ("app/main.cpp", "support/object_journal.h", False),
     ("app/main.cpp", "support/program_run.h", False),

@@ -1,8 +1,11 @@
 // What every screen shares: standard commands by what they are, the shortcut
-// notation, the visible entries and menus, scaled lengths, and the reading
-// order and captions of labels.
+// notation, the visible entries and menus, scaled lengths, the reading order
+// and captions of labels, and the description of a window built from them.
 
-#include "platform/screen_policy.h"
+#include "platform/label_span.h"
+#include "platform/layout_scale.h"
+#include "platform/menu_policy.h"
+#include "platform/window_description.h"
 
 #include <gtest/gtest.h>
 
@@ -339,6 +342,68 @@ TEST(CaptionOf, IsTheNearestLabelBeforeItOnItsRow) {
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, unit)), "value");  // the nearest, not the first of the row
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, below)), "none");   // another row
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, overlapping)), "caption");  // value does not end before it
+}
+
+}  // namespace
+
+namespace {
+
+// The description a screen renders, built once from the window and its menu bar.
+TEST(DescribeWindow, GivesEachLabelItsShownTextRoomReadingOrderAndCaption) {
+  Grid grid;
+  grid.Add("value", 132, 52, 61);
+  grid.Add("caption", 20, 52, 100);
+  grid.Add("title", 57, 20, 100);
+  const platform::WindowDescription d = platform::DescribeWindow(grid, "Ctrl+");
+  ASSERT_EQ(d.labels.size(), 3u);
+  std::vector<std::string> added, read;
+  for (const auto& l : d.labels) added.push_back(l.name);
+  for (int i : d.reading_order) read.push_back(d.labels[i].name);
+  EXPECT_EQ(added, (std::vector<std::string>{"value", "caption", "title"}));  // as added
+  EXPECT_EQ(read, (std::vector<std::string>{"title", "caption", "value"}));
+  ASSERT_GE(d.labels[0].caption, 0);
+  EXPECT_EQ(d.labels[d.labels[0].caption].name, "caption");  // the value is named by its caption
+  EXPECT_EQ(d.labels[1].caption, -1);
+  EXPECT_EQ(d.labels[2].caption, -1);
+  EXPECT_EQ(d.labels[0].room.left, 120);  // the caption's box ends there
+  EXPECT_EQ(d.labels[0].room.right, 600);  // a window's default width
+  EXPECT_EQ(d.labels[0].text, "value");
+  EXPECT_EQ(d.labels[0].left, 132);
+  EXPECT_EQ(d.labels[0].width, 61);
+}
+
+TEST(DescribeWindow, GivesEachMenuEntryItsNotationStateAndCommand) {
+  auto bar = std::make_shared<platform::MenuBar>();
+  platform::Ref<MenuItem> file = std::make_shared<MenuItem>(), copy = std::make_shared<MenuItem>(),
+                          hidden = std::make_shared<MenuItem>();
+  platform::Ref<MenuItem> quit = std::make_shared<platform::QuitMenuItem>();
+  file->Text("&File");
+  quit->Text("&Quit");
+  quit->KeyboardShortcut("Cmd+Q");
+  copy->Text("&Copy");
+  copy->KeyboardShortcut("Cmd+C");
+  copy->AutoEnable(true);  // nothing handles it: disabled
+  hidden->Text("&Hidden");
+  hidden->Visible(false);
+  bar->Append(file);
+  for (const auto& entry : {copy, hidden, quit}) file->Append(entry);
+  const platform::MenuDescription d = platform::DescribeMenu(*bar, "Ctrl+");
+  ASSERT_EQ(d.children.size(), 1u);
+  const platform::MenuDescription& menu = d.children[0];
+  EXPECT_EQ(menu.plain_text, "File");
+  EXPECT_EQ(menu.access_key, 'F');
+  const auto visible = menu.VisibleChildren();
+  ASSERT_EQ(visible.size(), 2u);
+  EXPECT_EQ(visible[0]->item, copy.get());
+  EXPECT_EQ(visible[0]->shown_shortcut, "Ctrl+C");
+  EXPECT_FALSE(visible[0]->enabled);
+  EXPECT_EQ(visible[0]->command, StandardCommand::Copy);
+  EXPECT_EQ(visible[1]->item, quit.get());
+  EXPECT_EQ(visible[1]->shortcut, "Cmd+Q");
+  EXPECT_EQ(visible[1]->shown_shortcut, "Ctrl+Q");
+  EXPECT_TRUE(visible[1]->enabled);
+  EXPECT_EQ(visible[1]->command, StandardCommand::Quit);
+  EXPECT_TRUE(menu.IsShown(QuitPlacement::ApplicationMenu));  // Copy stays when Quit moves
 }
 
 }  // namespace

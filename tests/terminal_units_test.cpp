@@ -40,6 +40,8 @@
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/text_layout.h"
 #include "platform/terminal/utf8_locale.h"
+#include "platform/window_description.h"
+#include "platform/runtime.h"
 #include "platform/termination.h"
 
 namespace {
@@ -179,7 +181,7 @@ using Key = terminal::MenuModel::Key;
 TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(b.bar.get());
+  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
   menu.Open(1);  // Edit: Undo, -, Copy, Select All (Hidden is not shown)
   ASSERT_EQ(menu.Entries().size(), 4u);
   const std::pair<Key, int> steps[] = {
@@ -204,7 +206,7 @@ TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
 TEST(MenuModel, ChoosingAnEnabledEntryClosesTheMenuAndADisabledOneDoesNothing) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(b.bar.get());
+  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
   menu.Open(1);
   menu.Press(Key::Down);  // Copy: automatic enabling, nothing handles it
   EXPECT_EQ(menu.Press(Key::Choose), nullptr);
@@ -217,7 +219,7 @@ TEST(MenuModel, ChoosingAnEnabledEntryClosesTheMenuAndADisabledOneDoesNothing) {
 TEST(MenuModel, AccessKeysOpenAMenuAndChooseAnEntryInTheOpenOne) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(b.bar.get());
+  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
   const std::tuple<int, int, platform::MenuItem*> cases[] = {
       // menu opened with, key typed in it, entry chosen
       {'f', 'q', b.quit.get()}, {'F', 'Q', b.quit.get()}, {'e', 'a', b.select_all.get()},
@@ -457,8 +459,8 @@ class InterruptedAt : public platform::ScreenEvents {
   explicit InterruptedAt(platform::Screen& screen) : screen_(screen) {}
   void MenuItemChosen(platform::MenuItem&) override {}
   void WindowCloseRequested(const platform::Window&) override {}
-  void Interrupted(int exit_status) override {
-    status = exit_status;
+  void EndRequested(int signal) override {
+    status = platform::ExitStatusOfSignal(signal);
     screen_.EndEventLoop();
   }
   int status = 0;

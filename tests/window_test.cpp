@@ -7,7 +7,8 @@
 
 #include "app/main_menu_bar.h"
 #include "platform/label.h"
-#include "platform/screen_policy.h"
+#include "platform/menu_policy.h"
+#include "platform/window_description.h"
 #include "platform/window.h"
 #include "report/layout_records.h"
 #include "report/window1.h"

@@ -7,18 +7,32 @@
 
 #include <algorithm>
 
-#include "platform/label.h"
 #include "platform/menu_item.h"
 #include "platform/termination.h"
 #include "platform/window.h"
+#include "platform/window_description.h"
 
 namespace platform {
 
 namespace {
+// Shortcuts are recorded as the program wrote them: "Cmd+" stays "Cmd+".
+constexpr std::string_view kCommandKey = "Cmd+";
+
 std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
   quoted.append(text).append("\"");
   return quoted;
+}
+
+std::string MenuLine(const MenuDescription& item) {
+  std::string text;
+  for (const MenuDescription& child : item.children) {
+    if (&child != &item.children.front()) text += " ";
+    text += child.text;
+    if (child.shortcut) text += " [" + *child.shortcut + "]";
+    if (!child.children.empty()) text.append("{").append(MenuLine(child)).append("}");
+  }
+  return text;
 }
 }  // namespace
 
@@ -28,14 +42,7 @@ const HeadlessScreen::LabelState* HeadlessScreen::FindLabel(std::string_view nam
 }
 
 std::string HeadlessScreen::DescribeMenu(const MenuItem& item) {
-  std::string text;
-  for (const auto& child : item.Children()) {
-    if (child != item.Children().front()) text += " ";
-    text += child->Text();
-    if (const auto& shortcut = child->KeyboardShortcut()) text += " [" + *shortcut + "]";
-    if (!child->Children().empty()) text.append("{").append(DescribeMenu(*child)).append("}");
-  }
-  return text;
+  return MenuLine(platform::DescribeMenu(item, kCommandKey));
 }
 
 void HeadlessScreen::SetHighResolution(bool on) {
@@ -47,23 +54,19 @@ void HeadlessScreen::ShowApplicationMenuBar(const MenuBar& bar) {
 }
 
 void HeadlessScreen::ShowWindow(const Window& window) {
-  const WindowProperties& p = window.Properties();
-  record_.push_back("show window " + std::string(window.ClassName()) + " " + Quoted(p.Title) + " " +
-                    std::to_string(p.Width) + "x" + std::to_string(p.Height) +
-                    (p.Resizeable ? " resizable" : " fixed") + " placement " +
-                    std::to_string(p.Placement));
-  if (window.MenuBar()) record_.push_back("window menu bar " + DescribeMenu(*window.MenuBar()));
-  for (const auto& [name, control] : window.Controls()) {
-    const auto* label = dynamic_cast<const Label*>(control.get());
-    if (!label) continue;
-    const LabelProperties& l = label->Properties();
-    LabelState state{label->ShownText(), l.TextColor};
-    record_.push_back("label " + name + " " + Quoted(state.text) + " " + state.color.ToString() +
-                      " at " + std::to_string(l.Left) + "," + std::to_string(l.Top) + " " +
-                      std::to_string(l.Width) + "x" + std::to_string(l.Height) + " align " +
-                      std::to_string(static_cast<int>(l.TextAlign)) + " tab " + std::to_string(l.TabIndex));
-    labels_[name] = state;
-    label_names_[label] = name;
+  const WindowDescription d = DescribeWindow(window, kCommandKey);
+  record_.push_back("show window " + d.class_name + " " + Quoted(d.title) + " " + std::to_string(d.width) + "x" +
+                    std::to_string(d.height) + (d.resizeable ? " resizable" : " fixed") + " placement " +
+                    std::to_string(d.placement));
+  if (d.menu_bar) record_.push_back("window menu bar " + MenuLine(*d.menu_bar));
+  for (const LabelDescription& l : d.labels) {
+    LabelState state{l.text, l.color};
+    record_.push_back("label " + l.name + " " + Quoted(state.text) + " " + state.color.ToString() + " at " +
+                      std::to_string(l.left) + "," + std::to_string(l.top) + " " + std::to_string(l.width) + "x" +
+                      std::to_string(l.height) + " align " + std::to_string(static_cast<int>(l.align)) + " tab " +
+                      std::to_string(l.tab_index));
+    labels_[l.name] = state;
+    label_names_[l.label] = l.name;
   }
   windows_.push_back(&window);
 }
@@ -81,15 +84,17 @@ void HeadlessScreen::CloseWindow(const Window& window) {
 void HeadlessScreen::LabelTextChanged(const Label& label) {
   auto it = label_names_.find(&label);
   if (it == label_names_.end()) return;
-  labels_[it->second].text = label.ShownText();
-  record_.push_back("text " + it->second + " " + Quoted(label.ShownText()));
+  const LabelDescription l = DescribeLabel(*label.Owner(), label);
+  labels_[it->second].text = l.text;
+  record_.push_back("text " + it->second + " " + Quoted(l.text));
 }
 
 void HeadlessScreen::LabelColorChanged(const Label& label) {
   auto it = label_names_.find(&label);
   if (it == label_names_.end()) return;
-  labels_[it->second].color = label.TextColor();
-  record_.push_back("color " + it->second + " " + label.TextColor().ToString());
+  const LabelDescription l = DescribeLabel(*label.Owner(), label);
+  labels_[it->second].color = l.color;
+  record_.push_back("color " + it->second + " " + l.color.ToString());
 }
 
 void HeadlessScreen::ShowMessage(std::string_view text, const Window* parent) {
@@ -105,7 +110,7 @@ void HeadlessScreen::RunEventLoop(ScreenEvents& events) {
   while (looping_) {
     if (int signal = TerminationSignal()) {
       record_.push_back("asked to end by signal " + std::to_string(signal));
-      events.Interrupted(128 + signal);
+      events.EndRequested(signal);
     } else if (next < script_.size()) {
       Play(script_[next++], events);
     } else if (!windows_.empty()) {
@@ -113,7 +118,7 @@ void HeadlessScreen::RunEventLoop(ScreenEvents& events) {
       events.WindowCloseRequested(*windows_.back());
     } else {
       record_.push_back("script ended");
-      events.Interrupted(130);
+      events.EndRequested(SIGINT);  // the user leaves as with Ctrl+C
     }
   }
 }
@@ -139,7 +144,7 @@ void HeadlessScreen::Play(const Action& action, ScreenEvents& events) {
       return;
     case Action::Kind::Interrupt:
       record_.push_back("interrupt");
-      events.Interrupted(130);
+      events.EndRequested(SIGINT);  // Ctrl+C
       return;
     case Action::Kind::Signal:
       record_.push_back("signal " + action.what);

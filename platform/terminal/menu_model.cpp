@@ -4,8 +4,6 @@
 
 #include <cctype>
 
-#include "platform/menu_item.h"
-#include "platform/screen_policy.h"
 
 namespace platform::terminal {
 
@@ -16,17 +14,19 @@ bool SameKey(char access, int key) {
 }
 }  // namespace
 
-void MenuModel::SetBar(const MenuItem* bar) {
-  if (bar != bar_) Close();
-  bar_ = bar;
+void MenuModel::SetBar(std::optional<MenuDescription> bar) {
+  if ((bar ? bar->item : nullptr) != (bar_ ? bar_->item : nullptr)) Close();
+  bar_ = std::move(bar);
 }
 
-std::vector<MenuItem*> MenuModel::Menus() const { return bar_ ? VisibleChildren(*bar_) : std::vector<MenuItem*>{}; }
+std::vector<const MenuDescription*> MenuModel::Menus() const {
+  return bar_ ? bar_->VisibleChildren() : std::vector<const MenuDescription*>{};
+}
 
-std::vector<MenuItem*> MenuModel::Entries() const {
+std::vector<const MenuDescription*> MenuModel::Entries() const {
   auto menus = Menus();
   if (open_ < 0 || open_ >= static_cast<int>(menus.size())) return {};
-  return VisibleChildren(*menus[open_]);
+  return menus[open_]->VisibleChildren();
 }
 
 void MenuModel::Open(int index) {
@@ -44,7 +44,7 @@ void MenuModel::Close() {
 bool MenuModel::OpenWithAccessKey(int key) {
   auto menus = Menus();
   for (int i = 0; i < static_cast<int>(menus.size()); ++i) {
-    if (SameKey(menus[i]->AccessKey(), key)) {
+    if (SameKey(menus[i]->access_key, key)) {
       Open(i);
       return true;
     }
@@ -60,7 +60,7 @@ void MenuModel::Select(int from, int step) {
   selected_ = -1;
   for (int tries = 1; tries <= count; ++tries) {
     const int at = (((from + step * tries) % count) + count) % count;
-    if (!entries[at]->IsSeparator()) {
+    if (!entries[at]->separator) {
       selected_ = at;
       return;
     }
@@ -78,10 +78,10 @@ MenuItem* MenuModel::Press(Key key) {
     case Key::Choose: {
       auto entries = Entries();
       if (selected_ < 0 || selected_ >= static_cast<int>(entries.size())) return nullptr;
-      MenuItem* entry = entries[selected_];
-      if (!entry->IsEnabled()) return nullptr;
+      const MenuDescription* entry = entries[selected_];
+      if (!entry->enabled) return nullptr;
       Close();
-      return entry;
+      return entry->item;
     }
   }
   return nullptr;
@@ -89,11 +89,11 @@ MenuItem* MenuModel::Press(Key key) {
 
 MenuItem* MenuModel::Type(int key) {
   if (!IsOpen()) return nullptr;
-  for (MenuItem* entry : Entries()) {
-    if (entry->IsSeparator() || !SameKey(entry->AccessKey(), key)) continue;
-    if (!entry->IsEnabled()) return nullptr;
+  for (const MenuDescription* entry : Entries()) {
+    if (entry->separator || !SameKey(entry->access_key, key)) continue;
+    if (!entry->enabled) return nullptr;
     Close();
-    return entry;
+    return entry->item;
   }
   return nullptr;
 }

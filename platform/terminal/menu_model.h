@@ -2,9 +2,13 @@
 // The state of a terminal's menu bar: which menu is open and which entry is
 // selected, kept within bounds after every key and on an enabled entry where
 // there is one; access keys open a menu (Alt with the key) and, in an open
-// menu, choose its entry, as native menus do. Knows nothing of curses.
+// menu, choose its entry, as native menus do. It works on the menu bar's
+// description (window_description.h). Knows nothing of curses.
 
+#include <optional>
 #include <vector>
+
+#include "platform/window_description.h"
 
 namespace platform {
 class MenuItem;
@@ -16,16 +20,17 @@ class MenuModel {
  public:
   enum class Key { Down, Up, Left, Right, Choose, Close };
 
-  // The bar whose visible menus are shown; null: no menus.
-  void SetBar(const MenuItem* bar);
+  // The bar whose visible menus are shown, as it is now; none: no menus.
+  // Another bar (one describing another menu bar) closes the open menu.
+  void SetBar(std::optional<MenuDescription> bar);
 
   bool IsOpen() const { return open_ >= 0; }
   int OpenIndex() const { return open_; }
   // The entry selected in the open menu (an index into Entries()), or -1.
   int Selected() const { return selected_; }
-  std::vector<MenuItem*> Menus() const;
+  std::vector<const MenuDescription*> Menus() const;
   // The visible entries of the open menu.
-  std::vector<MenuItem*> Entries() const;
+  std::vector<const MenuDescription*> Entries() const;
 
   // Opens the menu at `index` (wrapping around) with its first entry that is
   // not a separator selected.
@@ -43,7 +48,7 @@ class MenuModel {
  private:
   void Select(int from, int step);
 
-  const MenuItem* bar_ = nullptr;
+  std::optional<MenuDescription> bar_;
   int open_ = -1;
   int selected_ = -1;
 };

@@ -4,7 +4,7 @@
 
 #include <cctype>
 
-#include "platform/screen_policy.h"
+#include "platform/menu_policy.h"
 
 namespace platform::terminal {
 

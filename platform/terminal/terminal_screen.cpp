@@ -13,15 +13,16 @@
 #include <optional>
 #include <string>
 
-#include "platform/label.h"
 #include "platform/menu_item.h"
 #include "platform/terminal/interrupt_watch.h"
 #include "platform/terminal/menu_model.h"
 #include "platform/terminal/terminal_keys.h"
-#include "platform/terminal/terminal_painter.h"
+#include "platform/terminal/terminal_face.h"
 #include "platform/terminal/terminal_session.h"
+#include "platform/terminal/terminal_writer.h"
 #include "platform/termination.h"
 #include "platform/window.h"
+#include "platform/window_description.h"
 
 namespace platform {
 
@@ -31,8 +32,11 @@ using terminal::InterruptWatch;
 using terminal::kKeyCtrlC;
 using terminal::kKeyEscape;
 using terminal::MenuModel;
-using terminal::TerminalPainter;
 using terminal::TerminalSession;
+using terminal::TerminalWriter;
+
+// "Cmd+" shortcuts are written with Ctrl, the key a terminal delivers them with.
+constexpr std::string_view kCommandKey = "Ctrl+";
 
 // After this many reads that a ready terminal answers with nothing, its input has ended.
 constexpr int kEmptyReadsMeanEnd = 3;
@@ -40,9 +44,13 @@ constexpr int kEmptyReadsMeanEnd = 3;
 class TerminalScreen : public Screen {
  public:
   TerminalScreen(std::unique_ptr<TerminalSession> session, std::string_view app_name)
-      : session_(std::move(session)), painter_(app_name, session_->Colours()) {
+      : session_(std::move(session)), app_name_(app_name), colours_(session_->Colours()), writer_(colours_) {
     noecho();
     keypad(stdscr, TRUE);
+    // Alt with a key arrives as Escape and the key, written together by the
+    // terminal: 50 ms is ample for the second byte to follow over a local
+    // pty or a network link, and short enough that Escape alone, which
+    // closes a menu, still answers at once (curses waits a whole second).
     set_escdelay(50);
     curs_set(0);
     if (!KeysAsKeys()) watch_ = std::make_unique<InterruptWatch>();
@@ -53,14 +61,14 @@ class TerminalScreen : public Screen {
 
   void ShowWindow(const Window& window) override {
     window_ = &window;
-    menu_.SetBar(window.MenuBar().get());
+    DescribeMenuBar();
     Paint();
   }
 
   void CloseWindow(const Window& window) override {
     if (window_ == &window) {
       window_ = nullptr;
-      menu_.SetBar(nullptr);
+      DescribeMenuBar();
     }
     Paint();
   }
@@ -80,7 +88,7 @@ class TerminalScreen : public Screen {
       const int key = NextKey();
       if (key == kEnded) break;
       if (key == KEY_RESIZE) Paint();
-      if (terminal::IsDismissKey(key, KEY_ENTER) && painter_.MessageShown()) break;
+      if (terminal::IsDismissKey(key, KEY_ENTER) && message_shown_) break;
     }
     message_.reset();
     Paint();
@@ -91,9 +99,10 @@ class TerminalScreen : public Screen {
     end_requested_ = false;
     while (!end_requested_) {
       const int key = NextKey();
+      DescribeMenuBar();
       if (key == kEnded) {
         const CallingOut out(watch_.get());
-        events.Interrupted(128 + TerminationSignal());
+        events.EndRequested(TerminationSignal());
       } else if (key == KEY_RESIZE) {
         Paint();
       } else if (menu_.IsOpen()) {
@@ -233,10 +242,28 @@ class TerminalScreen : public Screen {
     }
   }
 
-  void Paint() { painter_.Paint(window_, menu_, message_); }
+  // The menu model follows the window's menu bar as it is now: the program
+  // may change its entries while the window is shown.
+  void DescribeMenuBar() {
+    const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr;
+    menu_.SetBar(bar ? std::optional(DescribeMenu(*bar, kCommandKey)) : std::nullopt);
+  }
+
+  // Lays the face out anew from what the window shows now and writes it.
+  void Paint() {
+    std::optional<WindowDescription> window;
+    if (window_) window = DescribeWindow(*window_, kCommandKey);
+    const terminal::Face face = terminal::LayOut(window ? &*window : nullptr, {menu_.OpenIndex(), menu_.Selected()},
+                                                 message_, app_name_, COLS, LINES, colours_);
+    writer_.Write(face.grid);
+    message_shown_ = face.message_shown;
+  }
 
   std::unique_ptr<TerminalSession> session_;
-  TerminalPainter painter_;
+  std::string app_name_;
+  int colours_;
+  TerminalWriter writer_;
+  bool message_shown_ = false;  // the last paint showed the message box whole
   MenuModel menu_;
   const Window* window_ = nullptr;
   std::optional<std::string> message_;

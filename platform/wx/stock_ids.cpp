@@ -4,12 +4,12 @@
 
 #include <wx/defs.h>
 
-#include "platform/screen_policy.h"
+#include "platform/menu_policy.h"
 
 namespace platform {
 
-int StockId(const MenuItem& item) {
-  switch (StandardCommandOf(item)) {
+int StockId(StandardCommand command) {
+  switch (command) {
     case StandardCommand::None: return wxID_ANY;
     case StandardCommand::Quit: return wxID_EXIT;
     case StandardCommand::Undo: return wxID_UNDO;
@@ -21,5 +21,7 @@ int StockId(const MenuItem& item) {
   }
   return wxID_ANY;
 }
+
+int StockId(const MenuItem& item) { return StockId(StandardCommandOf(item)); }
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 // each port places, labels and enables it natively (macOS moves Quit into the
 // application menu), else wxID_ANY.
 
+#include "platform/menu_policy.h"
+
 namespace platform {
 
 class MenuItem;
 
+int StockId(StandardCommand command);
 int StockId(const MenuItem& item);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 // The native screen on wxWidgets: frames, static texts, menu bars and
-// message boxes, the windows' class, app id and icon, what a screen reader
-// meets, and the GTK theme kept light.
+// message boxes, the windows' class, app id and icon, and what a screen
+// reader meets; GTK's own calls for these are in gtk_native.cpp.
 
 #include "platform/wx/wx_screen.h"
 
@@ -11,7 +11,7 @@
 #include <wx/wx.h>
 
 #ifdef __WXGTK__
-#include <gtk/gtk.h>
+#include "platform/wx/gtk_native.h"
 #endif
 #ifdef __WXOSX__
 #include "platform/wx/mac_app.h"
@@ -29,11 +29,12 @@
 #include <vector>
 
 #include "platform/label.h"
+#include "platform/layout_scale.h"
 #include "platform/menu_item.h"
-#include "platform/screen_policy.h"
 #include "platform/termination.h"
 #include "platform/text.h"
 #include "platform/window.h"
+#include "platform/window_description.h"
 
 namespace platform {
 
@@ -43,13 +44,13 @@ wxString FromUtf8(std::string_view text) { return wxString::FromUTF8(text.data()
 
 wxColour ToWx(Color c) { return wxColour(c.Red(), c.Green(), c.Blue()); }
 
-// "Cmd+Q" becomes wx's "Ctrl+Q", which wx maps to Command on macOS.
-wxString Accelerator(const std::string& shortcut) { return FromUtf8(ShortcutNotation(shortcut, "Ctrl+")); }
+// "Cmd+Q" is written as wx's "Ctrl+Q", which wx maps to Command on macOS.
+constexpr std::string_view kCommandKey = "Ctrl+";
 
-long LabelStyle(const LabelProperties& p) {
+long LabelStyle(const LabelDescription& l) {
   // Shortened with an ellipsis only where there is no room to show it whole.
-  long style = wxST_NO_AUTORESIZE | (p.MultiLine ? 0 : wxST_ELLIPSIZE_END);
-  switch (p.TextAlign) {
+  long style = wxST_NO_AUTORESIZE | (l.multi_line ? 0 : wxST_ELLIPSIZE_END);
+  switch (l.align) {
     case TextAlign::Left: return style | wxALIGN_LEFT;
     case TextAlign::Center: return style | wxALIGN_CENTRE_HORIZONTAL;
     case TextAlign::Right: return style | wxALIGN_RIGHT;
@@ -57,68 +58,8 @@ long LabelStyle(const LabelProperties& p) {
   return style | wxALIGN_LEFT;
 }
 
-wxString LabelText(const Label& label) { return wxControl::EscapeMnemonics(FromUtf8(label.ShownText())); }
+wxString LabelText(const LabelDescription& label) { return wxControl::EscapeMnemonics(FromUtf8(label.text)); }
 
-#ifdef __WXGTK__
-// Windows are laid out for the light appearance (black text on a light
-// background), so this process keeps a light theme whatever the desktop
-// prefers. GTK_THEME ("Adwaita:dark") overrides every setting, so a dark
-// variant named there is dropped before GTK starts (one theme load instead of
-// two); once GTK has started, a theme that still draws a dark background is
-// replaced by its light variant, or by Adwaita where it has none.
-constexpr std::string_view kDarkVariant = ":dark";
-constexpr std::string_view kDarkSuffix = "-dark";
-
-std::string LightThemeName(std::string_view theme) {
-  if (theme.ends_with(kDarkVariant)) theme.remove_suffix(kDarkVariant.size());
-  if (theme.ends_with(kDarkSuffix)) theme.remove_suffix(kDarkSuffix.size());
-  return std::string(theme);
-}
-
-void KeepLightThemeBeforeStart() {
-  if (const char* theme = std::getenv("GTK_THEME"); theme && *theme) {
-    ::setenv("GTK_THEME", LightThemeName(theme).c_str(), 1);
-  }
-}
-
-// Whether the theme in force draws windows on a dark background: its
-// background, rendered, has a relative luminance below one half. Themes are
-// judged by what they draw, whatever their name ("HighContrastInverse").
-bool ThemeIsDark() {
-  GtkWidget* probe = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4, 4);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_source_rgb(cr, 1, 1, 1);  // a theme that draws no background leaves it light
-  cairo_paint(cr);
-  gtk_render_background(gtk_widget_get_style_context(probe), cr, 0, 0, 4, 4);
-  cairo_surface_flush(surface);
-  const auto* pixel = reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(surface));
-  const double r = ((*pixel >> 16) & 0xFF) / 255.0, g = ((*pixel >> 8) & 0xFF) / 255.0, b = (*pixel & 0xFF) / 255.0;
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
-  gtk_widget_destroy(probe);
-  return 0.2126 * r + 0.7152 * g + 0.0722 * b < 0.5;
-}
-
-// Makes `theme` this process's theme: GTK_THEME, where set, comes before the
-// settings, and a change of the settings makes GTK load the theme again.
-void UseTheme(GtkSettings* settings, const std::string& theme) {
-  if (const char* forced = std::getenv("GTK_THEME"); forced && *forced) ::setenv("GTK_THEME", theme.c_str(), 1);
-  g_object_set(settings, "gtk-application-prefer-dark-theme", FALSE, "gtk-theme-name", theme.c_str(), nullptr);
-}
-
-void KeepLightThemeAfterStart() {
-  GtkSettings* settings = gtk_settings_get_default();
-  if (!settings || !ThemeIsDark()) return;  // each change reloads the theme: none where it is light
-  gchar* current = nullptr;
-  g_object_get(settings, "gtk-theme-name", &current, nullptr);
-  const char* forced = std::getenv("GTK_THEME");
-  std::string light = LightThemeName(forced && *forced ? forced : current ? current : "");
-  g_free(current);
-  if (!light.empty()) UseTheme(settings, light);  // the theme's own light variant
-  if (ThemeIsDark()) UseTheme(settings, "Adwaita");  // a dark theme without one: GTK's own
-}
-#endif
 
 // The system font's sample text, as this screen draws it.
 TextExtent SystemFontSample() {
@@ -140,6 +81,8 @@ constexpr QuitPlacement kQuitPlacement = QuitPlacement::InItsMenu;
 // How often a waiting screen looks whether the run was asked to end.
 constexpr int kTerminationCheck = 100;  // milliseconds
 
+// wx starts only with an application object of its own, whose OnInit it
+// calls; all start-up is the run time's, so this one has nothing to do.
 class ScreenApp : public wxApp {
  public:
   bool OnInit() override { return true; }
@@ -156,8 +99,8 @@ class AppIcon {
     return;
 #endif
 #ifdef __WXGTK__
-    if (InstalledInTheme(bundle.icon_name)) {
-      gtk_window_set_default_icon_name(std::string(bundle.icon_name).c_str());  // every window the process opens
+    if (gtk::IconInstalledInTheme(bundle.icon_name)) {
+      gtk::UseThemeIconForEveryWindow(bundle.icon_name);
       return;
     }
 #endif
@@ -183,34 +126,6 @@ class AppIcon {
   }
 
  private:
-#ifdef __WXGTK__
-  // Whether the application's icon is installed where packages install
-  // theirs: in the "hicolor" theme, which every icon theme falls back to, in
-  // one of the data folders (XDG_DATA_HOME, XDG_DATA_DIRS), at any size. The
-  // folders are looked at rather than asked of GTK's icon theme, whose start
-  // alone costs more than a megabyte where the icon is not there to be drawn.
-  static bool InstalledInTheme(std::string_view icon_name) {
-    if (icon_name.empty()) return false;
-    std::vector<std::string> roots{g_get_user_data_dir()};
-    for (const gchar* const* dir = g_get_system_data_dirs(); *dir; ++dir) roots.emplace_back(*dir);
-    for (const std::string& root : roots) {
-      const std::string hicolor = root + "/icons/hicolor";
-      GDir* sizes = g_dir_open(hicolor.c_str(), 0, nullptr);
-      if (!sizes) continue;
-      bool found = false;
-      while (const gchar* size = g_dir_read_name(sizes)) {
-        for (const char* kind : {".svg", ".png"}) {
-          const std::string file = hicolor + "/" + size + "/apps/" + std::string(icon_name) + kind;
-          found = found || g_file_test(file.c_str(), G_FILE_TEST_IS_REGULAR);
-        }
-      }
-      g_dir_close(sizes);
-      if (found) return true;
-    }
-    return false;
-  }
-#endif
-
   wxIconBundle built_in_;
 };
 
@@ -232,7 +147,7 @@ class WxScreen : public Screen {
   void ShowApplicationMenuBar(const MenuBar& bar) override {
 #ifdef __WXOSX__
     // The bar macOS shows while no window is in front.
-    wxMenuBar::MacSetCommonMenuBar(BuildMenuBar(bar, app_items_));
+    wxMenuBar::MacSetCommonMenuBar(BuildMenuBar(DescribeMenu(bar, kCommandKey), app_items_));
     wxTheApp->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
       auto item = app_items_.find(event.GetId());
       if (item != app_items_.end() && events_) events_->MenuItemChosen(*item->second);
@@ -243,52 +158,47 @@ class WxScreen : public Screen {
   }
 
   void ShowWindow(const Window& window) override {
-    const WindowProperties& p = window.Properties();
+    const WindowDescription d = DescribeWindow(window, kCommandKey);
     long style = wxCAPTION | wxSYSTEM_MENU | wxCLIP_CHILDREN;
-    if (p.CloseButton) style |= wxCLOSE_BOX;
-    if (p.MinimizeButton) style |= wxMINIMIZE_BOX;
-    if (p.MaximizeButton) style |= wxMAXIMIZE_BOX;
-    if (p.Resizeable) style |= wxRESIZE_BORDER;
+    if (d.close_button) style |= wxCLOSE_BOX;
+    if (d.minimize_button) style |= wxMINIMIZE_BOX;
+    if (d.maximize_button) style |= wxMAXIMIZE_BOX;
+    if (d.resizeable) style |= wxRESIZE_BORDER;
 
     NativeWindow& native = windows_[&window];
-    native.frame = new wxFrame(nullptr, wxID_ANY, FromUtf8(p.Title), wxDefaultPosition,
+    native.frame = new wxFrame(nullptr, wxID_ANY, FromUtf8(d.title), wxDefaultPosition,
                                wxDefaultSize, style);
     icon_.Put(*native.frame);
-    if (window.MenuBar() && p.MenuBarVisible) {
-      native.frame->SetMenuBar(BuildMenuBar(*window.MenuBar(), native.items));
-    }
+    if (d.menu_bar && d.menu_bar_visible) native.frame->SetMenuBar(BuildMenuBar(*d.menu_bar, native.items));
     auto* content = new wxPanel(native.frame);
-    if (p.HasBackColor) content->SetBackgroundColour(ToWx(p.BackColor));
-    std::map<const Control*, std::string_view> names;
-    for (const auto& [name, control] : window.Controls()) names[control.get()] = name;
+    if (d.has_back_color) content->SetBackgroundColour(ToWx(d.back_color));
     // Created in reading order, which is the order a screen reader meets
     // them in (the toolkit's children are read in the order they were added).
-    for (const Label* label : ReadingOrder(window)) {
-      const LabelProperties& l = label->Properties();
-      auto* text = new wxStaticText(content, wxID_ANY, LabelText(*label), wxPoint(Scaled(l.Left), Scaled(l.Top)),
-                                    wxSize(Scaled(l.Width), Scaled(l.Height)), LabelStyle(l),
-                                    FromUtf8(names[label]));
+    for (int index : d.reading_order) {
+      const LabelDescription& l = d.labels[index];
+      auto* text = new wxStaticText(content, wxID_ANY, LabelText(l), wxPoint(Scaled(l.left), Scaled(l.top)),
+                                    wxSize(Scaled(l.width), Scaled(l.height)), LabelStyle(l), FromUtf8(l.name));
       // Set every colour, black too: a toolkit's default text colour is not black.
-      text->SetForegroundColour(ToWx(l.TextColor));
-      text->Show(l.Visible);
-      text->Enable(l.Enabled);
-      native.labels[label] = text;
+      text->SetForegroundColour(ToWx(l.color));
+      text->Show(l.visible);
+      text->Enable(l.enabled);
+      native.labels[l.label] = text;
     }
-    for (const auto& [label, text] : native.labels) Place(window, *label, *text);
-    NameForScreenReaders(window, native, *content);
+    for (const LabelDescription& l : d.labels) Place(l, *native.labels.at(l.label));
+    NameForScreenReaders(d, native, *content);
 
-    native.frame->SetClientSize(Scaled(p.Width), Scaled(p.Height));
-    if (p.Resizeable) {
-      native.frame->SetMinClientSize(wxSize(Scaled(p.MinWidth), Scaled(p.MinHeight)));
-      native.frame->SetMaxClientSize(wxSize(Scaled(p.MaxWidth), Scaled(p.MaxHeight)));
+    native.frame->SetClientSize(Scaled(d.width), Scaled(d.height));
+    if (d.resizeable) {
+      native.frame->SetMinClientSize(wxSize(Scaled(d.min_width), Scaled(d.min_height)));
+      native.frame->SetMaxClientSize(wxSize(Scaled(d.max_width), Scaled(d.max_height)));
     } else {
-      native.frame->SetMinClientSize(wxSize(Scaled(p.Width), Scaled(p.Height)));
-      native.frame->SetMaxClientSize(wxSize(Scaled(p.Width), Scaled(p.Height)));
+      native.frame->SetMinClientSize(wxSize(Scaled(d.width), Scaled(d.height)));
+      native.frame->SetMaxClientSize(wxSize(Scaled(d.width), Scaled(d.height)));
     }
 #ifdef __WXOSX__
-    native.frame->EnableFullScreenView(p.FullScreenButton);
+    native.frame->EnableFullScreenView(d.full_screen_button);
 #endif
-    if (p.Placement == kCentredOnMainScreen) native.frame->CentreOnScreen();
+    if (d.centred) native.frame->CentreOnScreen();
 
     const Window* key = &window;
     native.frame->Bind(wxEVT_MENU, [this, key](wxCommandEvent& event) { MenuChosen(key, event); });
@@ -302,10 +212,10 @@ class WxScreen : public Screen {
         event.Veto();  // not while start-up still runs
       }
     });
-    native.frame->Show(p.Visible);
+    native.frame->Show(d.visible);
     native.frame->Raise();
 #ifdef __WXOSX__
-    if (p.Visible) BringToFront(native.frame->GetWXWindow());
+    if (d.visible) BringToFront(native.frame->GetWXWindow());
 #endif
   }
 
@@ -318,14 +228,15 @@ class WxScreen : public Screen {
 
   void LabelTextChanged(const Label& label) override {
     if (wxStaticText* text = Find(label)) {  // found only where the label's window is shown
-      text->SetLabel(LabelText(label));
-      Place(*label.Owner(), label, *text);
+      const LabelDescription l = DescribeLabel(*label.Owner(), label);
+      text->SetLabel(LabelText(l));
+      Place(l, *text);
     }
   }
 
   void LabelColorChanged(const Label& label) override {
     if (wxStaticText* text = Find(label)) {
-      text->SetForegroundColour(ToWx(label.TextColor()));
+      text->SetForegroundColour(ToWx(DescribeLabel(*label.Owner(), label).color));
       text->Refresh();
     }
   }
@@ -343,19 +254,8 @@ class WxScreen : public Screen {
     // such device and the process died with SIGSEGV before the box showed.
     // The box is the one wx builds: a modal GtkMessageDialog with OK, over
     // its owner, titled with the application's name.
-    const std::string message(text);
-    const std::unique_ptr<GtkWidget, void (*)(GtkWidget*)> box(
-        gtk_message_dialog_new(owner ? GTK_WINDOW(owner->GetHandle()) : nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_INFO,
-                               GTK_BUTTONS_OK, "%s", message.c_str()),
-        gtk_widget_destroy);
-    gtk_window_set_title(GTK_WINDOW(box.get()), app_name_.utf8_str());
-    gtk_window_set_position(GTK_WINDOW(box.get()), owner ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
-    watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
-      if (TerminationSignal()) gtk_dialog_response(GTK_DIALOG(box.get()), GTK_RESPONSE_CANCEL);
-    });
-    watch.Start(kTerminationCheck);
-    gtk_dialog_run(GTK_DIALOG(box.get()));
-    gtk_widget_hide(box.get());
+    gtk::RunMessageBox(owner ? owner->GetHandle() : nullptr, std::string(text), std::string(app_name_.utf8_str()),
+                       watch, kTerminationCheck, [] { return TerminationSignal() != 0; });
 #else
     wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
     watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
@@ -377,7 +277,7 @@ class WxScreen : public Screen {
     events_ = &events;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      if (int signal = TerminationSignal(); signal && events_) events_->Interrupted(128 + signal);
+      if (int signal = TerminationSignal(); signal && events_) events_->EndRequested(signal);
     });
     watch.Start(kTerminationCheck);
     if (!end_requested_) wxTheApp->MainLoop();
@@ -390,41 +290,45 @@ class WxScreen : public Screen {
   }
 
  private:
+  // The entries in `items` and `app_items_` are the menu bars' own, held by
+  // the window and the application: they live as long as the frame that can
+  // report them chosen, because the run time closes a window here before it
+  // releases it, and at the end closes every window, then releases the
+  // application, and destroys this screen only after that, with no event
+  // loop left to report anything from `app_items_` meanwhile.
   struct NativeWindow {
     wxFrame* frame = nullptr;
     std::map<const Label*, wxStaticText*> labels;
     std::map<int, MenuItem*> items;  // menu id to entry
   };
 
-  wxMenuBar* BuildMenuBar(const MenuBar& bar, std::map<int, MenuItem*>& items) {
+  wxMenuBar* BuildMenuBar(const MenuDescription& bar, std::map<int, MenuItem*>& items) {
     auto* native = new wxMenuBar;
-    for (const MenuItem* menu : VisibleChildren(bar)) {
-      if (!MenuIsShown(*menu, kQuitPlacement)) {
+    for (const MenuDescription* menu : bar.VisibleChildren()) {
+      if (!menu->IsShown(kQuitPlacement)) {
         // Its Quit is the application menu's, which wx builds into every
         // menu bar with the stock id and Ctrl+Q, that is Cmd-Q (CreateAppleMenu
         // in src/osx/menu_osx.cpp); its command comes here by that id.
-        for (MenuItem* entry : VisibleChildren(*menu)) {
-          if (StockId(*entry) == wxID_EXIT) items[wxID_EXIT] = entry;
+        for (const MenuDescription* entry : menu->VisibleChildren()) {
+          if (StockId(entry->command) == wxID_EXIT) items[wxID_EXIT] = entry->item;
         }
         continue;
       }
       auto* entries = new wxMenu;
-      for (MenuItem* entry : VisibleChildren(*menu)) {
-        if (entry->IsSeparator()) {
+      for (const MenuDescription* entry : menu->VisibleChildren()) {
+        if (entry->separator) {
           entries->AppendSeparator();
           continue;
         }
-        int id = StockId(*entry);
+        int id = StockId(entry->command);
         if (id == wxID_ANY) id = wxWindow::NewControlId();
-        wxString text = FromUtf8(entry->Text());
-        if (const auto& shortcut = entry->KeyboardShortcut(); shortcut && !shortcut->empty()) {
-          text += "\t" + Accelerator(*shortcut);
-        }
+        wxString text = FromUtf8(entry->text);
+        if (!entry->shown_shortcut.empty()) text += "\t" + FromUtf8(entry->shown_shortcut);
         entries->Append(id, text);
-        entries->Enable(id, entry->IsEnabled());
-        items[id] = entry;
+        entries->Enable(id, entry->enabled);
+        items[id] = entry->item;
       }
-      native->Append(entries, FromUtf8(menu->Text()));
+      native->Append(entries, FromUtf8(menu->text));
     }
     return native;
   }
@@ -436,23 +340,20 @@ class WxScreen : public Screen {
     if (item != it->second.items.end()) events_->MenuItemChosen(*item->second);
   }
 
-  // A length of the layout in this screen's pixels, grown with the system font.
+  // A length of the layout (layout pixels) in this screen's device pixels, grown with the system font.
   int Scaled(std::int32_t logical) const { return ScaledLength(logical, scale_); }
 
   // What a screen reader says: each label that stands after a caption is
   // labelled by it (and the caption is the label for it), and the content
   // area, which holds the focus once the window opens, is named after the
   // window. The labels' own names are their texts (Place).
-  static void NameForScreenReaders(const Window& window, const NativeWindow& native, wxWindow& content) {
+  static void NameForScreenReaders(const WindowDescription& window, const NativeWindow& native, wxWindow& content) {
 #ifdef __WXGTK__
-    atk_object_set_name(gtk_widget_get_accessible(content.GetHandle()), window.Properties().Title.c_str());
-    for (const auto& [label, text] : native.labels) {
-      const Label* caption = CaptionOf(window, *label);
-      if (!caption) continue;
-      AtkObject* named = gtk_widget_get_accessible(text->GetHandle());
-      AtkObject* naming = gtk_widget_get_accessible(native.labels.at(caption)->GetHandle());
-      atk_object_add_relationship(named, ATK_RELATION_LABELLED_BY, naming);
-      atk_object_add_relationship(naming, ATK_RELATION_LABEL_FOR, named);
+    gtk::SetAccessibleName(content.GetHandle(), window.title);
+    for (const LabelDescription& label : window.labels) {
+      if (label.caption < 0) continue;
+      gtk::RelateCaption(native.labels.at(label.label)->GetHandle(),
+                         native.labels.at(window.labels[label.caption].label)->GetHandle());
     }
 #else
     (void)window, (void)native, (void)content;  // wx's own accessibility serves the other ports
@@ -464,19 +365,18 @@ class WxScreen : public Screen {
   // properties stay as they are); only beyond that is the text shortened, and
   // then the whole text is its tooltip. Its accessible name is always the
   // label's text as the program set it.
-  void Place(const Window& window, const Label& label, wxStaticText& text) {
-    const LabelProperties& l = label.Properties();
-    const std::string whole = ForDisplay(label.Text());
+  void Place(const LabelDescription& l, wxStaticText& text) {
+    const std::string& whole = l.whole_text;
 #ifdef __WXGTK__
-    atk_object_set_name(gtk_widget_get_accessible(text.GetHandle()), whole.c_str());
+    gtk::SetAccessibleName(text.GetHandle(), whole);
 #endif
-    if (l.MultiLine) return;
-    const Span box{Scaled(l.Left), Scaled(l.Left + l.Width)};
-    const int top = Scaled(l.Top), bottom = Scaled(l.Top + l.Height);
-    const Span logical = LabelRoom(window, label);
-    const Span room{Scaled(logical.left), Scaled(logical.right)};
+    if (l.multi_line) return;
+    // In this screen's device pixels: the layout's, grown with the system font.
+    const Span box{Scaled(l.left), Scaled(l.left + l.width)};
+    const int top = Scaled(l.top), bottom = Scaled(l.top + l.height);
+    const Span room{Scaled(l.room.left), Scaled(l.room.right)};
     const int needed = text.GetTextExtent(text.GetLabelText()).GetWidth();
-    const Span span = LabelSpan(box, needed, l.TextAlign, room);
+    const Span span = LabelSpan(box, needed, l.align, room);
     text.SetSize(span.left, top, span.Width(), bottom - top);
     if (span.Width() < needed) {
       text.SetToolTip(FromUtf8(whole));
@@ -490,14 +390,14 @@ class WxScreen : public Screen {
   // without handling any of the user's input meanwhile.
   static void ClearAway(wxWindow* owner) {
 #ifdef __WXGTK__
-    gdk_display_sync(gdk_display_get_default());  // the box's window is gone at the server
+    gtk::SyncDisplay();  // the box's window is gone at the server
 #endif
     if (owner) {
       owner->Refresh();
       owner->Update();
     }
 #ifdef __WXGTK__
-    gdk_display_flush(gdk_display_get_default());
+    gtk::FlushDisplay();
 #endif
   }
 
@@ -511,7 +411,7 @@ class WxScreen : public Screen {
 
   wxString app_name_;
   AppIcon icon_;
-  double scale_ = LayoutScale(SystemFontSample());
+  double scale_ = LayoutScale(SystemFontSample());  // device pixels per layout pixel
   std::map<const Window*, NativeWindow> windows_;
   std::map<int, MenuItem*> app_items_;
   ScreenEvents* events_ = nullptr;
@@ -528,7 +428,7 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
     why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
-  KeepLightThemeBeforeStart();
+  gtk::KeepLightThemeBeforeStart();
 #elif defined(__WXOSX__)
   // Over SSH a window would open on the Mac's own screen, not in front of the
   // user who started the program: the terminal serves them instead.
@@ -556,7 +456,7 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
     return nullptr;
   }
 #ifdef __WXGTK__
-  KeepLightThemeAfterStart();
+  gtk::KeepLightThemeAfterStart();
 #endif
   wxTheApp->SetAppName(FromUtf8(bundle.name));
 #ifdef __WXGTK__

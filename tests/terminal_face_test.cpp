@@ -1,0 +1,244 @@
+// The terminal's face as laid out in cells, without a terminal: every row of
+// a window in colour, in 256 colours and without colour, the window box at
+// every terminal size and the notice where it does not fit, wide text, the
+// message box, and an open menu.
+
+#include "platform/terminal/terminal_face.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/window_description.h"
+
+namespace {
+
+using platform::Color;
+using platform::LabelDescription;
+using platform::MenuDescription;
+using platform::TextAlign;
+using platform::WindowDescription;
+namespace terminal = platform::terminal;
+using terminal::Cell;
+using terminal::Grid;
+
+class TerminalFace : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8") && !std::setlocale(LC_CTYPE, "C.utf8")) {
+      GTEST_SKIP() << "no UTF-8 locale here to measure wide characters in";
+    }
+  }
+};
+
+constexpr Color kBlack{0x000000}, kGreen{0x00FF00}, kRed{0xFF0000};
+
+LabelDescription Label(std::string text, Color color, int left, int top, int width, TextAlign align = TextAlign::Left) {
+  LabelDescription l;
+  l.name = text;
+  l.text = std::move(text);
+  l.color = color;
+  l.align = align;
+  l.left = left;
+  l.top = top;
+  l.width = width;
+  l.height = 16;
+  l.room = {0, 210};
+  return l;
+}
+
+// A window 210 x 256 layout pixels: 30 x 16 cells inside, a box of 32 x 20
+// with its border, title, menu line and rule. Six rows of a black caption
+// (from 28 pixels, 4 cells in) and a value (from 140 pixels, 20 cells in),
+// the values green and red by turns, one row (16 pixels) apart from 48 down.
+WindowDescription Report() {
+  WindowDescription w;
+  w.title = "Report";
+  w.width = 210;
+  w.height = 256;
+  for (int row = 0; row < 6; ++row) {
+    w.labels.push_back(Label("Cap" + std::to_string(row), kBlack, 28, 48 + 32 * row, 84));
+    w.labels.push_back(Label(row % 2 ? "No" : "Yes", row % 2 ? kRed : kGreen, 140, 48 + 32 * row, 56));
+    w.labels.back().room = {112, 210};
+  }
+  return w;
+}
+
+// The cells from row, column on that hold `text` (one byte a character).
+void ExpectText(const Grid& grid, int row, int column, std::string_view text, const std::string& where) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    EXPECT_EQ(grid.At(row, column + static_cast<int>(i)).text, std::string(1, text[i]))
+        << where << ": column " << column + static_cast<int>(i) << " of row " << row << " is "
+        << grid.RowText(row);
+  }
+}
+
+struct DepthCase {
+  const char* name;
+  int colours;
+  Cell black, green, red;  // how a character of each colour looks
+};
+void PrintTo(const DepthCase& c, std::ostream* os) { *os << c.name; }
+
+const DepthCase kDepths[] = {
+    // Without colour: green bold, red underlined, black plain, all in the terminal's own colours.
+    {"Mono", 2, {"x", terminal::Line::None, -1, terminal::kPlain}, {"x", terminal::Line::None, -1, terminal::kBold},
+     {"x", terminal::Line::None, -1, terminal::kUnderline}},
+    {"EightColours", 8, {"x", terminal::Line::None, 0, terminal::kPlain}, {"x", terminal::Line::None, 2, terminal::kPlain},
+     {"x", terminal::Line::None, 1, terminal::kPlain}},
+    {"CubeOf256", 256, {"x", terminal::Line::None, 16, terminal::kPlain},
+     {"x", terminal::Line::None, 46, terminal::kPlain}, {"x", terminal::Line::None, 196, terminal::kPlain}},
+};
+
+class TerminalFaceDepths : public TerminalFace, public testing::WithParamInterface<DepthCase> {};
+
+// On a terminal of 40 x 24 the window box stands at column 4, row 2; its
+// content starts one column and three rows further in.
+TEST_P(TerminalFaceDepths, EveryRowShowsItsCaptionBlackAndItsValueInItsColour) {
+  const DepthCase& c = GetParam();
+  const WindowDescription window = Report();
+  const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", 40, 24, c.colours);
+  for (int row = 0; row < 6; ++row) {
+    const int y = 2 + 3 + 3 + 2 * row;
+    const std::string caption = "Cap" + std::to_string(row), value = row % 2 ? "No" : "Yes";
+    const Cell& value_look = row % 2 ? c.red : c.green;
+    ExpectText(face.grid, y, 4 + 1 + 4, caption, caption);
+    ExpectText(face.grid, y, 4 + 1 + 20, value, caption);
+    for (int i = 0; i < static_cast<int>(caption.size()); ++i) {
+      const Cell& cell = face.grid.At(y, 4 + 1 + 4 + i);
+      EXPECT_EQ(cell.colour, c.black.colour) << caption;
+      EXPECT_EQ(cell.attributes, c.black.attributes) << caption;
+    }
+    for (int i = 0; i < static_cast<int>(value.size()); ++i) {
+      const Cell& cell = face.grid.At(y, 4 + 1 + 20 + i);
+      EXPECT_EQ(cell.colour, value_look.colour) << caption << " " << value;
+      EXPECT_EQ(cell.attributes, value_look.attributes) << caption << " " << value;
+    }
+  }
+  // The border, title and rule are black, the title bold.
+  EXPECT_EQ(face.grid.At(2, 4).line, terminal::Line::TopLeft);
+  EXPECT_EQ(face.grid.At(2, 4).colour, c.black.colour);
+  const int title_at = 4 + 1 + (30 - 8) / 2;  // " Report " centred in the top edge
+  ExpectText(face.grid, 2, title_at, " Report ", "title");
+  EXPECT_EQ(face.grid.At(2, title_at + 1).attributes, c.black.attributes | terminal::kBold);
+  EXPECT_EQ(face.grid.At(4, 4).line, terminal::Line::LeftTee);
+  EXPECT_EQ(face.grid.At(4, 35).line, terminal::Line::RightTee);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalFaceDepths, testing::ValuesIn(kDepths),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// At every terminal size the window box is whole and centred, or, where it
+// does not fit, the notice says how large the terminal must be.
+TEST_F(TerminalFace, TheWindowBoxIsWholeAtEverySizeOrANoticeSaysWhatItNeeds) {
+  const WindowDescription window = Report();
+  for (int columns = 20; columns <= 44; ++columns) {
+    for (int rows = 10; rows <= 26; ++rows) {
+      const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", columns, rows, 8);
+      const std::string size = std::to_string(columns) + " x " + std::to_string(rows);
+      if (columns >= 32 && rows >= 20) {
+        const int top = (rows - 20) / 2, left = (columns - 32) / 2;
+        EXPECT_EQ(face.grid.At(top, left).line, terminal::Line::TopLeft) << size;
+        EXPECT_EQ(face.grid.At(top, left + 31).line, terminal::Line::TopRight) << size;
+        EXPECT_EQ(face.grid.At(top + 19, left).line, terminal::Line::BottomLeft) << size;
+        EXPECT_EQ(face.grid.At(top + 19, left + 31).line, terminal::Line::BottomRight) << size;
+        if (left > 0) {
+          EXPECT_EQ(face.grid.At(top, left - 1), Cell{}) << size;
+        }
+        if (top > 0) {
+          EXPECT_EQ(face.grid.At(top - 1, left), Cell{}) << size;
+        }
+        continue;
+      }
+      std::string shown;
+      for (int y = 0; y < rows; ++y) {
+        std::string line = face.grid.RowText(y);
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) shown += (shown.empty() ? "" : " ") + line;
+        EXPECT_EQ(face.grid.At(y, 0).line, terminal::Line::None) << size;
+      }
+      EXPECT_EQ(shown, "The terminal is too small for the window: make it at least 32 x 20.") << size;
+    }
+  }
+}
+
+TEST_F(TerminalFace, AMessageBoxStandsInTheMiddleOrTheNoticeSaysItWaits) {
+  const std::string text = "Error code: 3";
+  // 44 columns of text (less where the terminal is narrower) and a border of two on each side.
+  const terminal::Face wide = terminal::LayOut(nullptr, {}, text, "App", 60, 10, 2);
+  EXPECT_TRUE(wide.message_shown);
+  const int left = (60 - 48) / 2, top = (10 - 5) / 2;
+  EXPECT_EQ(wide.grid.At(top, left).line, terminal::Line::TopLeft);
+  EXPECT_EQ(wide.grid.At(top + 4, left + 47).line, terminal::Line::BottomRight);
+  ExpectText(wide.grid, top + 1, left + 2, text, "message");
+  const int ok_at = left + 1 + (46 - 6) / 2;
+  ExpectText(wide.grid, top + 3, ok_at, "[ OK ]", "OK");
+  EXPECT_EQ(wide.grid.At(top + 3, ok_at).attributes, terminal::kReverse);
+
+  const terminal::Face small = terminal::LayOut(nullptr, {}, text, "App", 60, 4, 2);
+  EXPECT_FALSE(small.message_shown);
+  EXPECT_EQ(small.grid.RowText(0).substr(0, 41), "The terminal is too small to show a messa");
+}
+
+TEST_F(TerminalFace, WideCharactersTakeTwoColumnsAndAreNeverSplit) {
+  WindowDescription window = Report();
+  window.labels = {Label("日本語", kBlack, 28, 48, 28)};  // a box of 4 columns: two characters and no more
+  window.labels[0].room = {28, 56};
+  const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", 32, 20, 2);
+  const int y = 3 + 3, x = 1 + 4;
+  EXPECT_EQ(face.grid.At(y, x).text, "日");
+  EXPECT_EQ(face.grid.At(y, x + 1).text, "");
+  EXPECT_EQ(face.grid.At(y, x + 2).text, "\u2026");  // shortened: one character and the ellipsis
+  EXPECT_EQ(face.grid.At(y, x + 3).text, " ");
+  window.labels[0].width = 42;  // 6 columns: the whole text
+  const terminal::Face whole = terminal::LayOut(&window, {}, std::nullopt, "App", 32, 20, 2);
+  EXPECT_EQ(whole.grid.At(y, x + 2).text, "本");
+  EXPECT_EQ(whole.grid.At(y, x + 4).text, "語");
+  EXPECT_EQ(whole.grid.At(y, x + 5).text, "");
+}
+
+MenuDescription Entry(std::string text, std::string plain, std::optional<std::string> shortcut, bool enabled = true) {
+  MenuDescription e;
+  e.text = std::move(text);
+  e.plain_text = std::move(plain);
+  e.shortcut = std::move(shortcut);
+  e.enabled = enabled;
+  return e;
+}
+
+TEST_F(TerminalFace, AnOpenMenuShowsItsEntriesSelectionAccessKeysAndDeliverableShortcuts) {
+  WindowDescription window = Report();
+  MenuDescription bar, file = Entry("&File", "File", std::nullopt), edit = Entry("&Edit", "Edit", std::nullopt);
+  edit.children = {Entry("&Undo", "Undo", "Cmd+Z"), Entry("&Copy", "Copy", "Cmd+C", false)};
+  MenuDescription separator = Entry("-", "-", std::nullopt);
+  separator.separator = true;
+  edit.children.insert(edit.children.begin() + 1, separator);
+  bar.children = {file, edit};
+  window.menu_bar = bar;
+  const terminal::Face face = terminal::LayOut(&window, {1, 0}, std::nullopt, "App", 32, 20, 2);
+  // The bar: " File " from column 1, " Edit " from column 8, the open one reversed, access keys underlined.
+  ExpectText(face.grid, 1, 1, " File ", "bar");
+  ExpectText(face.grid, 1, 8, " Edit ", "bar");
+  EXPECT_EQ(face.grid.At(1, 2).attributes, terminal::kUnderline);
+  EXPECT_EQ(face.grid.At(1, 3).attributes, terminal::kPlain);
+  EXPECT_EQ(face.grid.At(1, 9).attributes, terminal::kReverse | terminal::kUnderline);
+  EXPECT_EQ(face.grid.At(1, 10).attributes, terminal::kReverse);
+  // The menu below the Edit title, under the rule: text 4 wide, shortcut "Ctrl+Z" 6 wide, 3 between, 2 margin.
+  const int top = 2, left = 8, inner = 4 + 6 + 3 + 2;
+  EXPECT_EQ(face.grid.At(top, left).line, terminal::Line::TopLeft);
+  EXPECT_EQ(face.grid.At(top, left + inner + 1).line, terminal::Line::TopRight);
+  ExpectText(face.grid, top + 1, left + 2, "Undo", "Undo");
+  ExpectText(face.grid, top + 1, left + inner - 6, "Ctrl+Z", "Undo");
+  EXPECT_EQ(face.grid.At(top + 1, left + 2).attributes, terminal::kReverse | terminal::kUnderline);
+  EXPECT_EQ(face.grid.At(top + 1, left + 3).attributes, terminal::kReverse);
+  EXPECT_EQ(face.grid.At(top + 2, left).line, terminal::Line::LeftTee);
+  ExpectText(face.grid, top + 3, left + 2, "Copy", "Copy");
+  EXPECT_EQ(face.grid.At(top + 3, left + 3).attributes, terminal::kDim);
+  // Ctrl+C ends the run in a terminal: Copy's shortcut is not shown.
+  for (int x = left + 6; x <= left + inner; ++x) EXPECT_EQ(face.grid.At(top + 3, x).text, " ") << x;
+}
+
+}  // namespace
