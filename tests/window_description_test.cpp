@@ -1,6 +1,7 @@
-// What every screen shares: standard commands by what they are, the shortcut
-// notation, the visible entries and menus, scaled lengths, the reading order
-// and captions of labels, and the description of a window built from them.
+// The description of a window that every screen renders, and the rules it is
+// built from: standard commands by what they are, the shortcut notation, the
+// visible entries and menus, where a wide label draws, scaled lengths, and the
+// reading order and captions of labels.
 
 #include "platform/label_span.h"
 #include "platform/layout_scale.h"
