@@ -114,14 +114,11 @@ class SpawnSetup {
 // wait for the run to end in order, so they end the group at once and pass
 // the signal on. One command runs at a time.
 volatile std::sig_atomic_t running_group = 0;
-std::array<struct sigaction, kCrashSignals.size()> crash_replaced{};
-std::array<bool, kCrashSignals.size()> crash_installed{};
+CrashHandlers crash_guard;
 
 void OnCrash(int signal, siginfo_t* info, void* context) {
   if (const pid_t group = running_group) ::kill(-group, SIGKILL);
-  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-    if (kCrashSignals[i] == signal) PassOn(signal, crash_replaced[i], info, context);
-  }
+  crash_guard.PassOnCrash(signal, info, context);
 }
 
 // The shell and the process group it leads. The shell is left unreaped (a
@@ -134,16 +131,7 @@ class ChildGroup {
  public:
   explicit ChildGroup(pid_t pid) : pid_(pid) {
     running_group = pid;
-    struct sigaction action {};
-    action.sa_sigaction = OnCrash;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_SIGINFO;
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-      struct sigaction& before = crash_replaced[i];
-      crash_installed[i] = ::sigaction(kCrashSignals[i], nullptr, &before) == 0 &&
-                           ((before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_IGN) &&
-                           ::sigaction(kCrashSignals[i], &action, nullptr) == 0;
-    }
+    crash_guard.Install(OnCrash);
   }
   ChildGroup(const ChildGroup&) = delete;
   ChildGroup& operator=(const ChildGroup&) = delete;
@@ -194,10 +182,7 @@ class ChildGroup {
  private:
   // Before the reaping: once the shell is reaped its group id may be reused.
   void EndCrashGuard() {
-    for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
-      if (crash_installed[i]) ::sigaction(kCrashSignals[i], &crash_replaced[i], nullptr);
-      crash_installed[i] = false;
-    }
+    crash_guard.Restore();
     running_group = 0;
   }
 

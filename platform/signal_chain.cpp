@@ -1,4 +1,5 @@
-// Passing a caught signal on to the action it replaced.
+// Passing a caught signal on to the action it replaced, and the crash
+// handlers that do so.
 
 #include "platform/signal_chain.h"
 
@@ -20,6 +21,32 @@ void PassOn(int signal, const struct sigaction& replaced, siginfo_t* info, void*
     return;
   }
   replaced.sa_handler(signal);
+}
+
+void CrashHandlers::Install(Handler handler) {
+  struct sigaction action {};
+  action.sa_sigaction = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_SIGINFO;
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    struct sigaction& before = replaced_[i];
+    installed_[i] = ::sigaction(kCrashSignals[i], nullptr, &before) == 0 &&
+                    ((before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_IGN) &&
+                    ::sigaction(kCrashSignals[i], &action, nullptr) == 0;
+  }
+}
+
+void CrashHandlers::Restore() {
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    if (installed_[i]) ::sigaction(kCrashSignals[i], &replaced_[i], nullptr);
+    installed_[i] = false;
+  }
+}
+
+void CrashHandlers::PassOnCrash(int signal, siginfo_t* info, void* context) const {
+  for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
+    if (kCrashSignals[i] == signal) PassOn(signal, replaced_[i], info, context);
+  }
 }
 
 }  // namespace platform

@@ -41,4 +41,23 @@ inline constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGAB
 // SA_SIGINFO.
 void PassOn(int signal, const struct sigaction& replaced, siginfo_t* info, void* context);
 
+// A handler of ours on every crash signal, and the actions it replaced.
+// Install puts `handler` (installed with SA_SIGINFO) on each crash signal,
+// except one found ignored, which stays ignored; the handler, once it has
+// done what cannot wait, calls PassOnCrash, which hands the signal to the
+// action it replaced; Restore puts the replaced actions back. Handlers read
+// it, so an instance lives in static storage.
+class CrashHandlers {
+ public:
+  using Handler = void (*)(int, siginfo_t*, void*);
+  void Install(Handler handler);
+  void Restore();
+  // Async-signal-safe.
+  void PassOnCrash(int signal, siginfo_t* info, void* context) const;
+
+ private:
+  std::array<struct sigaction, kCrashSignals.size()> replaced_{};
+  std::array<bool, kCrashSignals.size()> installed_{};
+};
+
 }  // namespace platform

@@ -99,4 +99,64 @@ TEST(PassOnDeathTest, ToTheDefaultActionEndsTheProcessByThatSignal) {
       testing::KilledBySignal(SIGUSR2), "");
 }
 
+// Crash handlers of ours: on every crash signal but one found ignored, which
+// stays ignored; a crash goes on to what was there; Restore puts it back.
+platform::CrashHandlers crash_handlers;
+volatile std::sig_atomic_t ours_saw = 0;
+
+void OursThenOn(int signal, siginfo_t* info, void* context) {
+  ours_saw = signal;
+  crash_handlers.PassOnCrash(signal, info, context);
+}
+
+TEST(CrashHandlers, TakeEveryCrashSignalButAnIgnoredOneAndPassEachOn) {
+  struct sigaction earlier {};
+  earlier.sa_sigaction = Earlier;
+  sigemptyset(&earlier.sa_mask);
+  earlier.sa_flags = SA_SIGINFO;
+  struct sigaction ignored {};
+  ignored.sa_handler = SIG_IGN;
+  sigemptyset(&ignored.sa_mask);
+  struct sigaction saved[platform::kCrashSignals.size()];
+  for (std::size_t i = 0; i < platform::kCrashSignals.size(); ++i) {
+    ::sigaction(platform::kCrashSignals[i], nullptr, &saved[i]);
+    ::sigaction(platform::kCrashSignals[i], platform::kCrashSignals[i] == SIGTRAP ? &ignored : &earlier, nullptr);
+  }
+
+  crash_handlers.Install(OursThenOn);
+  for (int signal : platform::kCrashSignals) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    if (signal == SIGTRAP) {
+      EXPECT_FALSE(now.sa_flags & SA_SIGINFO) << "an ignored SIGTRAP was taken";
+      EXPECT_EQ(now.sa_handler, SIG_IGN);
+    } else {
+      EXPECT_TRUE((now.sa_flags & SA_SIGINFO) && now.sa_sigaction == OursThenOn) << "signal " << signal;
+    }
+  }
+  // A crash reaches our handler, then the one it replaced, which is back in place.
+  ours_saw = 0;
+  seen_signal = 0;
+  ::raise(SIGSYS);
+  EXPECT_EQ(ours_saw, SIGSYS);
+  EXPECT_EQ(seen_signal, SIGSYS);
+  struct sigaction after {};
+  ::sigaction(SIGSYS, nullptr, &after);
+  EXPECT_EQ(after.sa_sigaction, Earlier);
+
+  crash_handlers.Restore();
+  for (int signal : platform::kCrashSignals) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    if (signal == SIGTRAP) {
+      EXPECT_EQ(now.sa_handler, SIG_IGN);
+    } else {
+      EXPECT_EQ(now.sa_sigaction, Earlier) << "signal " << signal;
+    }
+  }
+  for (std::size_t i = 0; i < platform::kCrashSignals.size(); ++i) {
+    ::sigaction(platform::kCrashSignals[i], &saved[i], nullptr);
+  }
+}
+
 }  // namespace

@@ -45,9 +45,7 @@ Undo undo;
 // Crash signals: the terminal is restored at once, then the signal goes on
 // to the action it replaced. (The other signals that end the process are
 // requests, after which the run ends in order and closes the session.)
-constexpr auto kFatalSignals = kCrashSignals;
-std::array<struct sigaction, kFatalSignals.size()> replaced{};
-std::array<bool, kFatalSignals.size()> installed{};
+CrashHandlers fatal_handlers;
 
 // How long writing out what was held may wait for standard error to take it
 // (a pipe that nobody reads never does): what is not taken is dropped.
@@ -150,9 +148,7 @@ void OnFatalSignal(int signal, siginfo_t* info, void* context) {
     WriteAll(STDOUT_FILENO, undo.leave, undo.leave_length);
     ReleaseStandardError();
   }
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (kFatalSignals[i] == signal) PassOn(signal, replaced[i], info, context);
-  }
+  fatal_handlers.PassOnCrash(signal, info, context);
 }
 
 // An unlinked file to hold standard error in: in TMPDIR where it is set,
@@ -213,25 +209,9 @@ void AddLeaveSequence(const char* capability) {
 }
 
 // A crash signal found ignored stays ignored.
-void InstallFatalHandlers() {
-  struct sigaction action {};
-  action.sa_sigaction = OnFatalSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_SIGINFO;
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    struct sigaction& before = replaced[i];
-    installed[i] = ::sigaction(kFatalSignals[i], nullptr, &before) == 0 &&
-                   ((before.sa_flags & SA_SIGINFO) || before.sa_handler != SIG_IGN) &&
-                   ::sigaction(kFatalSignals[i], &action, nullptr) == 0;
-  }
-}
+void InstallFatalHandlers() { fatal_handlers.Install(OnFatalSignal); }
 
-void RestoreFatalHandlers() {
-  for (std::size_t i = 0; i < kFatalSignals.size(); ++i) {
-    if (installed[i]) ::sigaction(kFatalSignals[i], &replaced[i], nullptr);
-    installed[i] = false;
-  }
-}
+void RestoreFatalHandlers() { fatal_handlers.Restore(); }
 
 void EndSession() {
   if (!undo.active) return;
