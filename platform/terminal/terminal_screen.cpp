@@ -130,36 +130,27 @@ class TerminalScreen : public Screen {
  private:
   static constexpr int kEnded = -1000;
 
-  // While the screen reads keys, the interrupt watch (if any) reads none; it
-  // watches again while the program runs on, between and inside the screen's calls.
-  class Reading {
+  // For the life of a scope, `kEnter` on the interrupt watch (if there is
+  // one), and `kLeave` when the scope ends.
+  template <void (InterruptWatch::*kEnter)(), void (InterruptWatch::*kLeave)()>
+  class WatchScope {
    public:
-    explicit Reading(InterruptWatch* watch) : watch_(watch) {
-      if (watch_) watch_->Pause();
+    explicit WatchScope(InterruptWatch* watch) : watch_(watch) {
+      if (watch_) (watch_->*kEnter)();
     }
-    ~Reading() {
-      if (watch_) watch_->Resume();
+    ~WatchScope() {
+      if (watch_) (watch_->*kLeave)();
     }
-    Reading(const Reading&) = delete;
-    Reading& operator=(const Reading&) = delete;
+    WatchScope(const WatchScope&) = delete;
+    WatchScope& operator=(const WatchScope&) = delete;
 
    private:
     InterruptWatch* watch_;
   };
-  class CallingOut {
-   public:
-    explicit CallingOut(InterruptWatch* watch) : watch_(watch) {
-      if (watch_) watch_->Resume();
-    }
-    ~CallingOut() {
-      if (watch_) watch_->Pause();
-    }
-    CallingOut(const CallingOut&) = delete;
-    CallingOut& operator=(const CallingOut&) = delete;
-
-   private:
-    InterruptWatch* watch_;
-  };
+  // While the screen reads keys, the watch reads none; it watches again while
+  // the program runs on, between and inside the screen's calls.
+  using Reading = WatchScope<&InterruptWatch::Pause, &InterruptWatch::Resume>;
+  using CallingOut = WatchScope<&InterruptWatch::Resume, &InterruptWatch::Pause>;
 
   // Every key reaches the program (Ctrl+Q, Ctrl+S, Ctrl+V, Ctrl+Z, Ctrl+\\ too:
   // no flow control, no literal-next, no suspend or quit character), except
