@@ -250,10 +250,23 @@ def producers(executable):
     return [p for p in found if "C++" in p]
 
 
+def build_compiler(build):
+    """The C++ compiler the build uses, as CMake found it (a toolchain file
+    names it without putting it in the cache)."""
+    for name in sorted(os.listdir(os.path.join(build, "CMakeFiles"))):
+        found = os.path.join(build, "CMakeFiles", name, "CMakeCXXCompiler.cmake")
+        if os.path.isfile(found):
+            with open(found) as f:
+                named = re.search(r'^set\(CMAKE_CXX_COMPILER "([^"]+)"\)', f.read(), re.M)
+            if named:
+                return named[1]
+    check(False, f"{build} names no C++ compiler")
+
+
 def c_runtime_has_cf_protection(build):
     """Whether the C runtime's start-up file carries control-flow protection;
     without it, no executable linked against it can (Debian 12's glibc)."""
-    compiler = cache_value(build, "CMAKE_CXX_COMPILER")
+    compiler = build_compiler(build)
     start = run(compiler, "-print-file-name=Scrt1.o").strip()
     return "IBT, SHSTK" in run("readelf", "-n", start)
 
