@@ -71,6 +71,40 @@ TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
   EXPECT_EQ(menu.Press(Key::Down), nullptr);  // keys do nothing to a closed menu
 }
 
+// A menu opened with nothing to select (its entries hidden, or only a
+// separator shown) that gains entries while open: the first key selects from
+// the end it points to, Up the last entry and Down the first, as from no
+// selection at all.
+TEST(MenuModel, AMenuThatGainsEntriesWhileOpenSelectsFromTheEndTheKeyPointsTo) {
+  struct Case {
+    const char* opened_with;
+    bool separator_shown;
+    Key key;
+    int selected;  // among Undo, -, Copy, Select All
+  };
+  const Case cases[] = {
+      {"no entry", false, Key::Up, 3},
+      {"no entry", false, Key::Down, 0},
+      {"only a separator", true, Key::Up, 3},
+      {"only a separator", true, Key::Down, 0},
+  };
+  for (const Case& c : cases) {
+    Bar b;
+    platform::MenuItem& edit = *b.bar->Children()[1];
+    for (const auto& entry : edit.Children()) entry->Visible(entry->IsSeparator() && c.separator_shown);
+    terminal::MenuModel menu;
+    menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+    menu.Open(1);
+    EXPECT_EQ(menu.Selected(), -1) << c.opened_with;
+    for (const auto& entry : edit.Children()) entry->Visible(entry != b.hidden);
+    menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+    ASSERT_TRUE(menu.IsOpen()) << c.opened_with;
+    ASSERT_EQ(menu.Entries().size(), 4u) << c.opened_with;
+    menu.Press(c.key);
+    EXPECT_EQ(menu.Selected(), c.selected) << c.opened_with << ", then " << (c.key == Key::Up ? "Up" : "Down");
+  }
+}
+
 TEST(MenuModel, ChoosingAnEnabledEntryClosesTheMenuAndADisabledOneDoesNothing) {
   Bar b;
   terminal::MenuModel menu;

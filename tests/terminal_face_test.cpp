@@ -1,7 +1,8 @@
 // The terminal's face as laid out in cells, without a terminal: every row of
 // a window in colour, in 256 colours and without colour, the window box at
 // every terminal size and the notice where it does not fit, wide text, the
-// message box, and an open menu.
+// message box, and an open menu: its entries' looks and its place near the
+// terminal's right edge.
 
 #include "platform/terminal/terminal_face.h"
 
@@ -239,6 +240,77 @@ TEST_F(TerminalFace, AnOpenMenuShowsItsEntriesSelectionAccessKeysAndDeliverableS
   EXPECT_EQ(face.grid.At(top + 3, left + 3).attributes, terminal::kDim);
   // Ctrl+C ends the run in a terminal: Copy's shortcut is not shown.
   for (int x = left + 6; x <= left + inner; ++x) EXPECT_EQ(face.grid.At(top + 3, x).text, " ") << x;
+}
+
+// A window with the menus File and Edit, Edit holding `entries`, Edit open.
+WindowDescription WithEditMenu(std::vector<MenuDescription> entries) {
+  WindowDescription window = Report();
+  MenuDescription bar, edit = Entry("&Edit", "Edit", std::nullopt);
+  edit.children = std::move(entries);
+  bar.children = {Entry("&File", "File", std::nullopt), edit};
+  window.menu_bar = bar;
+  return window;
+}
+
+// A disabled entry looks dimmed and an enabled one does not, selected or not,
+// in every colour depth; a menu whose entries are all disabled (as an Edit
+// menu with nothing to edit) dims every one, the selected one too.
+TEST_F(TerminalFace, DisabledMenuEntriesAreDimmedSelectedOrNotAndEnabledOnesAreNot) {
+  struct Case {
+    const char* name;
+    bool undo_enabled, copy_enabled;
+    int selected;
+  };
+  const Case cases[] = {
+      {"NothingSelected", true, false, -1}, {"EnabledSelected", true, false, 0},
+      {"DisabledSelected", true, false, 1}, {"AllDisabledFirstSelected", false, false, 0},
+      {"AllEnabled", true, true, 1},
+  };
+  for (const Case& c : cases) {
+    const WindowDescription window = WithEditMenu(
+        {Entry("&Undo", "Undo", "Cmd+Z", c.undo_enabled), Entry("&Copy", "Copy", std::nullopt, c.copy_enabled)});
+    for (const DepthCase& depth : kDepths) {
+      const terminal::Face face = terminal::LayOut(&window, {1, c.selected}, std::nullopt, "App", 32, 20, depth.colours);
+      const bool enabled[] = {c.undo_enabled, c.copy_enabled};
+      for (int i = 0; i < 2; ++i) {
+        const int row = 3 + i;  // the menu's top border stands on the window's rule, row 2
+        const std::string where = std::string(c.name) + " in " + depth.name + ", entry " + std::to_string(i);
+        ExpectText(face.grid, row, 8 + 2, i == 0 ? "Undo" : "Copy", where);
+        for (int x = 8 + 1; x < 8 + 1 + 4 + 2; ++x) {  // the entry's margin and text, its access key aside
+          if (x == 8 + 2) continue;
+          const Cell& cell = face.grid.At(row, x);
+          EXPECT_EQ((cell.attributes & terminal::kDim) != 0, !enabled[i]) << where << ", column " << x;
+          EXPECT_EQ((cell.attributes & terminal::kReverse) != 0, i == c.selected) << where << ", column " << x;
+          EXPECT_EQ(cell.colour, depth.black.colour) << where << ", column " << x;
+        }
+      }
+    }
+  }
+}
+
+// A menu too wide to drop below its title where the terminal ends is moved
+// left, whole; one that fits, even exactly, stays below its title. The Edit
+// menu below is 30 columns wide, and Edit's title starts 8 columns into the
+// window box of 32, which stands centred.
+TEST_F(TerminalFace, AMenuPastTheRightEdgeIsMovedLeftWhole) {
+  const WindowDescription window = WithEditMenu({Entry("Select &Everything", "Select Everything", "Cmd+A"),
+                                                 Entry("&Undo", "Undo", "Cmd+Z", false)});
+  const int menu_width = 2 + 17 + 3 + 6 + 2;  // border, margin, text, gap, shortcut, margin, border
+  const std::pair<int, int> cases[] = {
+      // terminal columns, the menu's left column
+      {46, 7 + 8}, {44, 6 + 8} /* ends on the last column */, {43, 5 + 8} /* so here */,
+      {42, 42 - menu_width}, {40, 40 - menu_width}, {32, 32 - menu_width},
+  };
+  for (const auto& [columns, left] : cases) {
+    const terminal::Face face = terminal::LayOut(&window, {1, 0}, std::nullopt, "App", columns, 20, 8);
+    const std::string where = std::to_string(columns) + " columns";
+    EXPECT_EQ(face.grid.At(2, left).line, terminal::Line::TopLeft) << where << ": " << face.grid.RowText(2);
+    EXPECT_EQ(face.grid.At(2, left + menu_width - 1).line, terminal::Line::TopRight) << where << ": " << face.grid.RowText(2);
+    EXPECT_EQ(face.grid.At(5, left + menu_width - 1).line, terminal::Line::BottomRight) << where;
+    ExpectText(face.grid, 3, left + 2, "Select Everything", where);
+    ExpectText(face.grid, 3, left + menu_width - 2 - 6, "Ctrl+A", where);
+    ExpectText(face.grid, 4, left + menu_width - 2 - 6, "Ctrl+Z", where);
+  }
 }
 
 }  // namespace
