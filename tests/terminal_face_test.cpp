@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <optional>
 #include <string>
@@ -182,6 +183,31 @@ TEST_F(TerminalFace, AMessageBoxStandsInTheMiddleOrTheNoticeSaysItWaits) {
   const terminal::Face small = terminal::LayOut(nullptr, {}, text, "App", 60, 4, 2);
   EXPECT_FALSE(small.message_shown);
   EXPECT_EQ(small.grid.RowText(0).substr(0, 41), "The terminal is too small to show a messa");
+}
+
+// A message box of one line of text is 5 rows high and, on a terminal
+// narrower than its 48 columns, as wide as the terminal: it shows from
+// exactly the size it needs, and below that the notice says how large the
+// terminal must be.
+TEST_F(TerminalFace, AMessageBoxShowsFromExactlyTheSizeItNeeds) {
+  struct Case {
+    int columns, rows;
+    bool shown;
+  };
+  const Case cases[] = {{48, 5, true}, {48, 4, false}, {60, 5, true}, {20, 5, true}, {20, 4, false}};
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+    const terminal::Face face = terminal::LayOut(nullptr, {}, std::string("Error code: 3"), "App", c.columns, c.rows, 2);
+    EXPECT_EQ(face.message_shown, c.shown) << size;
+    if (c.shown) {
+      const int width = std::min(48, c.columns);
+      const int left = (c.columns - width) / 2;
+      EXPECT_EQ(face.grid.At(0, left).line, terminal::Line::TopLeft) << size << ": " << face.grid.RowText(0);
+      EXPECT_EQ(face.grid.At(4, left + width - 1).line, terminal::Line::BottomRight) << size << ": " << face.grid.RowText(4);
+    } else {
+      EXPECT_EQ(face.grid.RowText(0).rfind("The terminal is", 0), 0u) << size << ": " << face.grid.RowText(0);
+    }
+  }
 }
 
 TEST_F(TerminalFace, WideCharactersTakeTwoColumnsAndAreNeverSplit) {
