@@ -314,6 +314,31 @@ TEST_F(TerminalFace, DisabledMenuEntriesAreDimmedSelectedOrNotAndEnabledOnesAreN
   }
 }
 
+// An open menu is as wide as its widest entry with a margin of one column on
+// each side, and where it shows a shortcut, the widest shortcut and three
+// columns before it; a shortcut the terminal does not deliver (Ctrl+C) is
+// not shown and takes no room.
+TEST_F(TerminalFace, AnOpenMenuIsAsWideAsItsTextAndTheShortcutsItShows) {
+  struct Case {
+    const char* name;
+    std::vector<MenuDescription> entries;
+    int width;  // borders included
+  };
+  const Case cases[] = {
+      {"NoShortcut", {Entry("&Delete", "Delete", std::nullopt), Entry("&Cut", "Cut", std::nullopt)}, 2 + 6 + 2},
+      {"OnlyAShortcutNotShown", {Entry("&Copy", "Copy", "Cmd+C")}, 2 + 4 + 2},
+      {"AShortcutShown", {Entry("&Delete", "Delete", std::nullopt), Entry("&Cut", "Cut", "Cmd+X")}, 2 + 6 + 3 + 6 + 2},
+  };
+  for (const Case& c : cases) {
+    const WindowDescription window = WithEditMenu(c.entries);
+    const terminal::Face face = terminal::LayOut(&window, {1, 0}, std::nullopt, "App", 40, 20, 8);
+    const int left = 4 + 8;  // the window box at column 4, Edit's title 8 further
+    EXPECT_EQ(face.grid.At(2, left).line, terminal::Line::TopLeft) << c.name << ": " << face.grid.RowText(2);
+    EXPECT_EQ(face.grid.At(2, left + c.width - 1).line, terminal::Line::TopRight) << c.name << ": " << face.grid.RowText(2);
+    EXPECT_EQ(face.grid.At(3, left + c.width - 1).line, terminal::Line::Vertical) << c.name << ": " << face.grid.RowText(3);
+  }
+}
+
 // A menu too wide to drop below its title where the terminal ends is moved
 // left, whole; one that fits, even exactly, stays below its title. The Edit
 // menu below is 30 columns wide, and Edit's title starts 8 columns into the
