@@ -133,6 +133,33 @@ TEST_P(TerminalFaceDepths, EveryRowShowsItsCaptionBlackAndItsValueInItsColour) {
 INSTANTIATE_TEST_SUITE_P(, TerminalFaceDepths, testing::ValuesIn(kDepths),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A label's colour is drawn as the nearest the terminal has: among eight
+// colours each channel is on from 0x60; in 256, each channel takes the
+// nearest of the cube's levels 0, 95, 135, 175, 215 and 255, on either side
+// of the points halfway between them.
+TEST_F(TerminalFace, ColoursAreTheNearestTheTerminalHas) {
+  struct Case {
+    Color colour;
+    int of_8, of_256;
+  };
+  const Case cases[] = {
+      {Color{0x2F2F2F}, terminal::kBlack, 16},  {Color{0x303030}, terminal::kBlack, 16 + 36 + 6 + 1},
+      {Color{0x5F0000}, terminal::kBlack, 16 + 36}, {Color{0x600000}, terminal::kRed, 16 + 36},
+      {Color{0x007200}, terminal::kGreen, 16 + 6}, {Color{0x000074}, terminal::kBlue, 16 + 2},
+      {Color{0xC4C4C4}, terminal::kWhite, 16 + 4 * 43}, {Color{0xECECEC}, terminal::kWhite, terminal::kCubeWhite},
+  };
+  for (const Case& c : cases) {
+    WindowDescription window = Report();
+    window.labels = {Label("x", c.colour, 28, 48, 84)};
+    const std::pair<int, int> depths[] = {{8, c.of_8}, {256, c.of_256}};
+    for (const auto& [colours, expected] : depths) {
+      const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", 40, 24, colours);
+      EXPECT_EQ(face.grid.At(2 + 3 + 3, 4 + 1 + 4).colour, expected)
+          << std::hex << "#" << c.colour.rgb << std::dec << " among " << colours << " colours";
+    }
+  }
+}
+
 // At every terminal size the window box is whole and centred, or, where it
 // does not fit, the notice says how large the terminal must be.
 TEST_F(TerminalFace, TheWindowBoxIsWholeAtEverySizeOrANoticeSaysWhatItNeeds) {
