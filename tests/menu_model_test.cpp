@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -102,6 +103,29 @@ TEST(MenuModel, AMenuThatGainsEntriesWhileOpenSelectsFromTheEndTheKeyPointsTo) {
     ASSERT_EQ(menu.Entries().size(), 4u) << c.opened_with;
     menu.Press(c.key);
     EXPECT_EQ(menu.Selected(), c.selected) << c.opened_with << ", then " << (c.key == Key::Up ? "Up" : "Down");
+  }
+}
+
+// The open menu stays open while the bar it belongs to is described anew
+// (its entries may have changed); another bar, or none, closes it.
+TEST(MenuModel, AnotherBarOrNoneClosesTheOpenMenuAndTheSameBarKeepsIt) {
+  Bar b, other;
+  const std::pair<const char*, std::optional<platform::MenuDescription>> cases[] = {
+      {"the same bar", platform::DescribeMenu(*b.bar, "Ctrl+")},
+      {"another bar", platform::DescribeMenu(*other.bar, "Ctrl+")},
+      {"no bar", std::nullopt},
+  };
+  for (const auto& [what, bar] : cases) {
+    terminal::MenuModel menu;
+    menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+    menu.Open(1);
+    menu.Press(Key::Down);
+    menu.SetBar(bar);
+    const bool same = bar && bar->item == b.bar.get();
+    EXPECT_EQ(menu.IsOpen(), same) << what;
+    EXPECT_EQ(menu.OpenIndex(), same ? 1 : -1) << what;
+    EXPECT_EQ(menu.Selected(), same ? 2 : -1) << what;
+    EXPECT_EQ(menu.Press(Key::Choose), nullptr) << what;  // Copy, disabled, in the same bar; nothing in the others
   }
 }
 
