@@ -305,6 +305,30 @@ WindowDescription WithEditMenu(std::vector<MenuDescription> entries) {
   return window;
 }
 
+// A label whose box sticks out of the window is drawn up to the window's
+// border and no further, whatever its alignment: the border stays whole and
+// nothing runs on into the next row. Right-aligned text grows to the left,
+// as far as the caption box beside it.
+TEST_F(TerminalFace, ALabelStickingOutOfTheWindowStopsAtItsBorder) {
+  const std::pair<TextAlign, int> cases[] = {
+      // alignment, the column of the text's first character
+      {TextAlign::Left, 1 + 25}, {TextAlign::Center, 1 + 25}, {TextAlign::Right, 1 + 17}};
+  for (const auto& [align, first] : cases) {
+    WindowDescription window = Report();
+    // 175 to 245 layout pixels: columns 25 to 35 of a content area of 30.
+    window.labels = {Label("Wider than its box", kBlack, 175, 48, 70, align)};
+    window.labels[0].room = {112, 210};
+    const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", 32, 20, 2);
+    const std::string where = "aligned " + std::to_string(static_cast<int>(align)) + ": ";
+    const int y = 3 + 3;
+    EXPECT_EQ(face.grid.At(y, 31).line, terminal::Line::Vertical) << where << face.grid.RowText(y);
+    EXPECT_EQ(face.grid.At(y, first).text, "W") << where << face.grid.RowText(y);
+    EXPECT_EQ(face.grid.At(y, first - 1).text, " ") << where << face.grid.RowText(y);
+    EXPECT_EQ(face.grid.At(y, 30).text, "\u2026") << where << face.grid.RowText(y);
+    EXPECT_EQ(face.grid.RowText(y + 1), face.grid.RowText(y + 3)) << where << "the row below holds something";
+  }
+}
+
 // A disabled entry looks dimmed and an enabled one does not, selected or not,
 // in every colour depth; a menu whose entries are all disabled (as an Edit
 // menu with nothing to edit) dims every one, the selected one too.
