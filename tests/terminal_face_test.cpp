@@ -305,6 +305,29 @@ WindowDescription WithEditMenu(std::vector<MenuDescription> entries) {
   return window;
 }
 
+// A multi-line label wraps its text at word ends within its box, each line
+// aligned in the box as the label is, and shows as many lines as its box has
+// rows.
+TEST_F(TerminalFace, AMultiLineLabelWrapsWithinItsBoxAndShowsTheRowsItHas) {
+  struct Case {
+    TextAlign align;
+    int first, second;  // where "one two" (7 of the box's 12 columns) and "three four" (10) stand in it
+  };
+  const Case cases[] = {{TextAlign::Left, 0, 0}, {TextAlign::Center, 2, 1}, {TextAlign::Right, 5, 2}};
+  for (const auto& [align, first, second] : cases) {
+    WindowDescription window = Report();
+    window.labels = {Label("one two three four five", kBlack, 28, 48, 84, align)};
+    window.labels[0].multi_line = true;
+    window.labels[0].height = 32;  // two rows: "five" is not shown
+    const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", 32, 20, 2);
+    const std::string where = "aligned " + std::to_string(static_cast<int>(align));
+    const int y = 3 + 3, x = 1 + 4;
+    ExpectText(face.grid, y, x + first, "one two", where);
+    ExpectText(face.grid, y + 1, x + second, "three four", where);
+    EXPECT_EQ(face.grid.RowText(y + 2).find("five"), std::string::npos) << where << ": " << face.grid.RowText(y + 2);
+  }
+}
+
 // A label whose box sticks out of the window is drawn up to the window's
 // border and no further, whatever its alignment: the border stays whole and
 // nothing runs on into the next row. Right-aligned text grows to the left,
