@@ -4,6 +4,7 @@
 // process on a pseudo-terminal of its own, the session and the screen's key
 // loop (signal handlers, held standard error, Ctrl+C, a hang-up, refusal).
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <langinfo.h>
@@ -11,6 +12,7 @@
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -23,7 +25,6 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -278,9 +279,23 @@ TEST(Utf8Locale, FallbacksAreTheNamesOfEachSystemInOrder) {
   EXPECT_EQ(names, (std::vector<std::string>{"C.UTF-8", "UTF-8", "en_US.UTF-8"}));
 }
 
+// The first of `names` that this system has as a UTF-8 locale, or "".
+std::string FirstUtf8LocaleOf(const std::vector<const char*>& names) {
+  std::string found;
+  for (const char* name : names) {
+    if (std::setlocale(LC_CTYPE, name) && std::string(::nl_langinfo(CODESET)) == "UTF-8") {
+      found = name;
+      break;
+    }
+  }
+  std::setlocale(LC_CTYPE, "C");
+  return found;
+}
+
 struct LocaleCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> environment;  // a null value unsets
+  const char* selected = nullptr;  // the locale the environment selects, where it is UTF-8
 };
 void PrintTo(const LocaleCase& c, std::ostream* os) { *os << c.name; }
 
@@ -291,10 +306,17 @@ TEST_P(Utf8LocaleIsChosen, WhateverTheEnvironmentSays) {
   for (const auto& [variable, value] : GetParam().environment) {
     if (value) ::setenv(variable, value, 1);
   }
+  // The locale the environment selects where this system has it, else the
+  // first of the fallbacks this system has: C.UTF-8 on Linux and from macOS
+  // 15, UTF-8 on macOS 13 (the locales in its /usr/share/locale).
+  std::string expected = GetParam().selected ? FirstUtf8LocaleOf({GetParam().selected}) : "";
+  if (expected.empty()) {
+    expected = FirstUtf8LocaleOf({std::begin(terminal::kUtf8LocaleFallbacks), std::end(terminal::kUtf8LocaleFallbacks)});
+  }
+  ASSERT_NE(expected, "") << "this system has none of the fallbacks";
   const std::string chosen = terminal::UseUtf8CharacterLocale();
   EXPECT_EQ(std::string(::nl_langinfo(CODESET)), "UTF-8");
-  // Of the fallbacks, the first this system has (here, on Linux, C.UTF-8).
-  EXPECT_EQ(chosen, "C.UTF-8");
+  EXPECT_EQ(chosen, expected);
   EXPECT_EQ(terminal::Columns("\u2026\u21B5"), 2);
   std::setlocale(LC_CTYPE, "C");
 }
@@ -303,8 +325,44 @@ INSTANTIATE_TEST_SUITE_P(, Utf8LocaleIsChosen,
                          testing::Values(LocaleCase{"NothingSet", {}}, LocaleCase{"LangC", {{"LANG", "C"}}},
                                          LocaleCase{"AllPosix", {{"LC_ALL", "POSIX"}, {"LANG", "C.UTF-8"}}},
                                          LocaleCase{"Unknown", {{"LANG", "xx_YY.UTF-8"}}},
-                                         LocaleCase{"OwnUtf8", {{"LC_CTYPE", "C.UTF-8"}}}),
+                                         LocaleCase{"OwnUtf8", {{"LC_CTYPE", "C.UTF-8"}}, "C.UTF-8"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A system that has only some of the names: the fallbacks it lacks, and one
+// it has that is not UTF-8, are passed over; with none left, the user's
+// locale stays. Made on any system from a name none has and one each has.
+struct FallbackCase {
+  const char* name;
+  std::vector<const char*> fallbacks;  // "*": the first of kUtf8LocaleFallbacks this system has
+  const char* chosen;                  // likewise
+};
+void PrintTo(const FallbackCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8LocaleFallback : public testing::TestWithParam<FallbackCase> {};
+
+TEST_P(Utf8LocaleFallback, IsTheFirstThisSystemHas) {
+  const std::string present = FirstUtf8LocaleOf({std::begin(terminal::kUtf8LocaleFallbacks),
+                                                 std::end(terminal::kUtf8LocaleFallbacks)});
+  ASSERT_NE(present, "") << "this system has none of the fallbacks";
+  std::vector<const char*> fallbacks;
+  for (const char* name : GetParam().fallbacks) fallbacks.push_back(std::string(name) == "*" ? present.c_str() : name);
+  for (const char* variable : {"LC_ALL", "LC_CTYPE"}) ::unsetenv(variable);
+  ::setenv("LANG", "C", 1);
+  const std::string want = std::string(GetParam().chosen) == "*" ? present : GetParam().chosen;
+  EXPECT_EQ(terminal::UseUtf8CharacterLocale(fallbacks), want);
+  EXPECT_EQ(std::string(::nl_langinfo(CODESET)) == "UTF-8", !want.empty()) << ::nl_langinfo(CODESET);
+  std::setlocale(LC_CTYPE, "C");
+  ::unsetenv("LANG");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , Utf8LocaleFallback,
+    testing::Values(FallbackCase{"FirstMissing", {"xx_NONE.UTF-8", "*"}, "*"},
+                    FallbackCase{"FirstNotUtf8", {"POSIX", "*"}, "*"},
+                    FallbackCase{"OnlyTheLast", {"xx_NONE.UTF-8", "yy_NONE.UTF-8", "*"}, "*"},
+                    FallbackCase{"FirstOfTwo", {"*", "xx_NONE.UTF-8"}, "*"},
+                    FallbackCase{"NoneThere", {"xx_NONE.UTF-8", "POSIX"}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // A child process on a pseudo-terminal of 100 x 30 of its own, in a session
 // of its own, the terminal its controlling one or not; its standard error is
@@ -565,8 +623,10 @@ TEST_P(TerminalScreenRefuses, WhereInputOrOutputIsAFile) {
   });
   EXPECT_EQ(run.exited, 0) << Describe(run);
   EXPECT_NE(run.error.find("not a terminal"), std::string::npos) << run.error;
-  EXPECT_EQ(std::filesystem::file_size(file), 0u) << "something was drawn into the file";
-  std::filesystem::remove(file);
+  struct stat drawn {};
+  ASSERT_EQ(::stat(file.c_str(), &drawn), 0) << file << ": " << std::strerror(errno);
+  EXPECT_EQ(drawn.st_size, 0) << "something was drawn into the file";
+  ::unlink(file.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(, TerminalScreenRefuses,
@@ -606,9 +666,35 @@ TEST(TerminalSession, CrashHandlersAreItsOwnOnlyWhileItIsOpen) {
 }
 
 // Standard error while the terminal is drawn: held, and written out after.
+// The folders these cases need are made with POSIX calls: Apple's libc++
+// makes std::filesystem unavailable below macOS 10.15, and every target is
+// built for 10.13 (libc++'s __availability, _LIBCPP_AVAILABILITY_FILESYSTEM_LIBRARY).
+
+// The names in `folder`, or nullopt where it cannot be read.
+std::optional<std::vector<std::string>> NamesIn(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// Which TMPDIR a case sets.
+enum class Tmpdir {
+  Unset,
+  Empty,
+  Fresh,        // a new empty folder
+  Missing,      // a folder that does not exist
+  NotAFolder,   // a regular file by that name: nobody can make a file in it, root included
+};
+
 struct HeldCase {
   const char* name;
-  std::optional<std::string> tmpdir;  // "fresh": a new empty folder
+  Tmpdir tmpdir;
   bool system_folder_writable;
   std::size_t written;
   bool all_written_out;
@@ -624,12 +710,27 @@ constexpr std::size_t kMoreThanAPipe = 128 << 10;
 
 TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   const HeldCase& c = GetParam();
-  std::string tmpdir = c.tmpdir.value_or("");
-  std::filesystem::path fresh;
-  if (c.tmpdir == "fresh") {
-    fresh = std::filesystem::path(testing::TempDir()) / (std::string("held-") + c.name);
-    std::filesystem::create_directories(fresh);
-    tmpdir = fresh.string();
+  // A folder of this case's own, for the fresh TMPDIR or the file named as one.
+  std::string own = testing::TempDir() + "held-" + c.name + "-XXXXXX";
+  ASSERT_NE(::mkdtemp(own.data()), nullptr) << own << ": " << std::strerror(errno);
+  std::string tmpdir, fresh;
+  switch (c.tmpdir) {
+    case Tmpdir::Unset:
+    case Tmpdir::Empty:
+      break;
+    case Tmpdir::Fresh:
+      tmpdir = fresh = own;
+      break;
+    case Tmpdir::Missing:
+      tmpdir = own + "/missing/folder";
+      break;
+    case Tmpdir::NotAFolder: {
+      tmpdir = own + "/file";
+      const int fd = ::open(tmpdir.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      ASSERT_GE(fd, 0) << tmpdir << ": " << std::strerror(errno);
+      ::close(fd);
+      break;
+    }
   }
   const ChildRun run = RunOnPty(Control::Controlling, [&](const std::function<void()>&) {
     if (!c.system_folder_writable) {
@@ -642,10 +743,10 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
       return 77;
 #endif
     }
-    if (c.tmpdir) {
-      ::setenv("TMPDIR", tmpdir.c_str(), 1);
-    } else {
+    if (c.tmpdir == Tmpdir::Unset) {
       ::unsetenv("TMPDIR");
+    } else {
+      ::setenv("TMPDIR", tmpdir.c_str(), 1);
     }
     std::string why;
     auto session = platform::terminal::TerminalSession::Open("Test", why);
@@ -658,9 +759,12 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
       if (n <= 0) break;  // a full pipe refuses the rest
       at += static_cast<std::size_t>(n);
     }
-    if (!fresh.empty() && !std::filesystem::is_empty(fresh)) return 91;  // the holding file has a name
+    if (!fresh.empty() && NamesIn(fresh) != std::vector<std::string>{}) return 91;  // the holding file has a name
     return 0;
   });
+  const auto left = NamesIn(own);
+  for (const std::string& name : left.value_or(std::vector<std::string>{})) ::unlink((own + "/" + name).c_str());
+  ::rmdir(own.c_str());
   if (run.exited == 77) {
     GTEST_SKIP() << "no mount namespace here to make the system's temporary folder read-only";
   }
@@ -674,21 +778,22 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   const std::string last = run.error.substr(run.error.size() > 300 ? run.error.size() - 300 : 0);
   EXPECT_EQ(run.error.find("were lost") != std::string::npos, c.lost_said) << last;
   if (!fresh.empty()) {
-    EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "the holding file is left in " << fresh;
-    std::filesystem::remove_all(fresh);
+    EXPECT_EQ(left, std::vector<std::string>{}) << "the holding file is left in " << fresh;
+  } else if (c.tmpdir == Tmpdir::NotAFolder) {
+    EXPECT_EQ(left, std::vector<std::string>{"file"}) << "the file named as TMPDIR is changed or gone";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , HeldStandardError,
-    testing::Values(HeldCase{"InTmpdir", "fresh", true, kMoreThanAPipe, true, false},
-                    HeldCase{"TmpdirUnset", std::nullopt, true, kMoreThanAPipe, true, false},
-                    HeldCase{"TmpdirEmpty", "", true, kMoreThanAPipe, true, false},
-                    HeldCase{"TmpdirMissing", "/nonexistent/folder", true, kMoreThanAPipe, true, false},
-                    HeldCase{"TmpdirUnwritable", "/proc", true, kMoreThanAPipe, true, false},
-                    HeldCase{"NoFolderNothingWritten", "/proc", false, 0, true, false},
-                    HeldCase{"NoFolderAFewLines", "/proc", false, 100, true, false},
-                    HeldCase{"NoFolderMoreThanAPipeHolds", "/proc", false, 1 << 20, false, true}),
+    testing::Values(HeldCase{"InTmpdir", Tmpdir::Fresh, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirUnset", Tmpdir::Unset, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirEmpty", Tmpdir::Empty, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirMissing", Tmpdir::Missing, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirUnwritable", Tmpdir::NotAFolder, true, kMoreThanAPipe, true, false},
+                    HeldCase{"NoFolderNothingWritten", Tmpdir::NotAFolder, false, 0, true, false},
+                    HeldCase{"NoFolderAFewLines", Tmpdir::NotAFolder, false, 100, true, false},
+                    HeldCase{"NoFolderMoreThanAPipeHolds", Tmpdir::NotAFolder, false, 1 << 20, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
