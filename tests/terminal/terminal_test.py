@@ -123,8 +123,9 @@ ACS = {"j": "\u2518", "k": "\u2510", "l": "\u250c", "m": "\u2514", "n": "\u253c"
 def as_seen(captured, escapes=False):
     """A capture-pane -e capture as a user sees it. Curses draws lines either
     as UTF-8 box characters or, where the terminal description or the
-    ncurses has no UTF-8 line drawing (Apple's ncurses 5.7 has no U8
-    capability; NCURSES_NO_UTF8_ACS=0 on Linux), as ASCII letters in the
+    ncurses has no UTF-8 line drawing (Apple's ncurses 5.7 reads no U8
+    capability: in its ncurses/tinfo/lib_setup.c only NCURSES_NO_UTF8_ACS
+    and TERM decide; NCURSES_NO_UTF8_ACS=0 on Linux), as ASCII letters in the
     alternate character set: tmux keeps those cells as the letters, and a
     capture with -e brackets them with shift-out and shift-in. Only letters so
     bracketed are mapped, so a real "x" or "q" stays a letter. tmux writes
