@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -201,6 +202,10 @@ DefaultAction DefaultActionOf(int signal) {
 }
 
 TEST(SignalLists, HoldEverySignalThatEndsTheProcessOnceAndNoOther) {
+  // valgrind keeps some signals for itself and lets SIGKILL's action be set.
+  if (const char* preload = std::getenv("LD_PRELOAD"); preload && std::strstr(preload, "vgpreload")) {
+    GTEST_SKIP() << "under valgrind, which takes signals of its own";
+  }
   auto listed = [](const auto& list, int signal) {
     return static_cast<int>(std::count(list.begin(), list.end(), signal));
   };
