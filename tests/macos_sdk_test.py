@@ -3,7 +3,7 @@
 target, lacks: each rule below names a use, the source that says why it
 fails there, and the one file allowed to make it. Comments and string
 literals are left out of the search. The code built on macOS is all of
-app/, report/, platform/ and tests/ (fuzz/ and bench/ are built on Linux only).
+app/, report/, start/, platform/ and tests/ (fuzz/ and bench/ are built on Linux only).
 
 Usage: macos_sdk_test.py SOURCE
 Exit status: 0 passed, 1 failed."""
@@ -38,7 +38,7 @@ RULES = [
          allowed=("platform/process_environment.cpp",)),
 ]
 
-FOLDERS = ("app", "report", "platform", "tests")
+FOLDERS = ("app", "report", "start", "platform", "tests")
 CODE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
 
 
