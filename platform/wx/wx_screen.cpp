@@ -437,6 +437,9 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
     return nullptr;
   }
 #endif
+  // The process's handlers stand before the toolkit starts, so that it finds
+  // them in place and puts in none of its own.
+  OwnSignals();
   wxApp::SetInstance(new ScreenApp);
   // GTK takes the program's name from argv[0]. Desktops match a window with
   // its desktop entry by the entry's id, so the name is the identifier: it
