@@ -1150,10 +1150,12 @@ class WindowFace:
 
 
 def menus_shown(pid):
-    """The program's drop-down menus that are shown (X11 windows of that type)."""
+    """The program's menus that are shown (X11 windows of a menu's type; GTK 3
+    gives a menu opened from the menu bar the popup menu's)."""
     r = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), "")
+    kinds = ("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU")
     return [w for w in r.stdout.split()
-            if "_NET_WM_WINDOW_TYPE_DROPDOWN_MENU" in run("xprop", "-id", w, "_NET_WM_WINDOW_TYPE").stdout]
+            if any(k in run("xprop", "-id", w, "_NET_WM_WINDOW_TYPE").stdout for k in kinds)]
 
 
 # Every case by name, with the function that runs it: CTest makes one test of
