@@ -58,13 +58,15 @@ void UndoAtOnce() {
   }
 }
 
-// Request and crash signals alike, held back while a handler runs and while
-// SignalsHeld lives.
-sigset_t OurSignals() {
+// Request and crash signals alike (or requests alone), held back while a
+// handler runs and while SignalsHeld lives.
+sigset_t OurSignals(Held which = Held::RequestsAndCrashes) {
   sigset_t set;
   sigemptyset(&set);
   ForEachRequestSignal([&](int signal) { sigaddset(&set, signal); });
-  for (int signal : kCrashSignals) sigaddset(&set, signal);
+  if (which == Held::RequestsAndCrashes) {
+    for (int signal : kCrashSignals) sigaddset(&set, signal);
+  }
   return set;
 }
 
@@ -152,8 +154,8 @@ void UndoAtOnceWhenEnded(void (*undo)()) {
   }
 }
 
-SignalsHeld::SignalsHeld() {
-  const sigset_t ours = OurSignals();
+SignalsHeld::SignalsHeld(Held which) {
+  const sigset_t ours = OurSignals(which);
   ::pthread_sigmask(SIG_BLOCK, &ours, &saved_);
 }
 

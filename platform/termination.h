@@ -55,10 +55,15 @@ void UndoAtOnceWhenEnded(void (*undo)());
 
 // For its life, signals sent from outside are held back (delivered when it
 // ends), while a state that the handlers read is changed: a screen being
-// opened or closed is undone either whole or not at all.
+// opened or closed is undone either whole or not at all. Crash signals are
+// held too only where a crash meanwhile would leave something half undone
+// (a crash the process itself causes while they are held takes the default
+// action, with no report).
+enum class Held { Requests, RequestsAndCrashes };
+
 class SignalsHeld {
  public:
-  SignalsHeld();
+  explicit SignalsHeld(Held which);
   ~SignalsHeld();
   SignalsHeld(const SignalsHeld&) = delete;
   SignalsHeld& operator=(const SignalsHeld&) = delete;

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/process_start.h"
 #include "platform/signal_chain.h"
 #include "support/processes.h"
 #include "support/program_run.h"
@@ -140,6 +141,46 @@ TEST(Termination, TheNextRunInTheProcessStartsWithNoRequestPending) {
   EXPECT_EQ(next.screen->FindLabel("Label13")->text, "MacPro1,1");
   EXPECT_TRUE(Has(next.screen->Record(), "event loop"));
 }
+
+// Where no run listens, before it starts (main has taken the signals first
+// thing) or after it has ended (its finalisation done, the C library's exit
+// to come), a request ends the process at once with 128 + N, the process
+// ending itself: its handlers stand from the first instruction to the last,
+// and no default action or library's handler runs in their place.
+enum class NoRun { BeforeTheRun, AfterTheRun };
+
+struct OutsideCase {
+  const char* name;
+  NoRun when;
+  int signal;
+};
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class OutsideARunDeathTest : public testing::TestWithParam<OutsideCase> {};
+
+TEST_P(OutsideARunDeathTest, ARequestEndsTheProcessItselfWith128PlusN) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const OutsideCase& c = GetParam();
+  EXPECT_EXIT(
+      {
+        if (c.when == NoRun::BeforeTheRun) {
+          platform::StartProcess();
+        } else if (RunProgram({.probe = {.output = "MacPro1,1\n"}}).status != 0) {
+          ::_exit(3);
+        }
+        ::raise(c.signal);
+        ::_exit(4);  // the request was not acted on
+      },
+      testing::ExitedWithCode(128 + c.signal), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, OutsideARunDeathTest,
+                         testing::Values(OutsideCase{"SigtermBeforeTheRun", NoRun::BeforeTheRun, SIGTERM},
+                                         OutsideCase{"SighupBeforeTheRun", NoRun::BeforeTheRun, SIGHUP},
+                                         OutsideCase{"SigtermAfterTheRun", NoRun::AfterTheRun, SIGTERM},
+                                         OutsideCase{"SigintAfterTheRun", NoRun::AfterTheRun, SIGINT},
+                                         OutsideCase{"Sigusr1AfterTheRun", NoRun::AfterTheRun, SIGUSR1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // However the run ends, it leaves the process's descriptors as it found them.
 struct DescriptorCase {

@@ -204,7 +204,7 @@ void AddLeaveSequence(const char* capability) {
 }
 
 void EndSession() {
-  const SignalsHeld held;  // a signal meanwhile finds the terminal restored whole
+  const SignalsHeld held(Held::RequestsAndCrashes);  // a signal meanwhile finds the terminal restored whole
   if (!undo.active) return;
   undo.active = false;
   endwin();
@@ -234,7 +234,7 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string_view app_name
   // to undo.
   OwnSignals();
   UndoAtOnceWhenEnded(RestoreAtOnce);
-  const SignalsHeld held;
+  const SignalsHeld held(Held::RequestsAndCrashes);
   undo.have_modes = ::tcgetattr(STDIN_FILENO, &undo.modes) == 0;
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (!terminal) {

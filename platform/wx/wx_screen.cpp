@@ -454,7 +454,17 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
   }();
   static char* argv[] = {name.data(), nullptr};
   int argc = 1;
-  if (!wxEntryStart(argc, argv)) {
+  bool started = false;
+  {
+    // GTK's start sets SIGPIPE ignored for its sockets, and a signal that
+    // comes while it is ignored would be lost: held back meanwhile (a held
+    // signal is kept even while ignored), it reaches our handler once ours
+    // is back.
+    const SignalsHeld held(Held::Requests);
+    started = wxEntryStart(argc, argv);
+    OwnSignals();
+  }
+  if (!started) {
     why = "the display cannot be opened";
     return nullptr;
   }
