@@ -41,8 +41,9 @@ CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
 
 # The signals placed at each moment: a request that ncurses would catch
 # (SIGTERM), one whose default action ends the process and that no library
-# catches (SIGHUP), and a crash (SIGSEGV).
-MOMENT_SIGNALS = ["TERM", "HUP", "SEGV"]
+# catches (SIGHUP), one that a library sets ignored for itself (SIGPIPE: GTK,
+# as it starts), and a crash (SIGSEGV).
+MOMENT_SIGNALS = ["TERM", "HUP", "PIPE", "SEGV"]
 
 
 class Moment(NamedTuple):
