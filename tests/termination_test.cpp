@@ -210,13 +210,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunDescriptors,
                          testing::Values(DescriptorCase{"Quit", 0}, DescriptorCase{"SignalWhileTheProbeRuns", SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Termination, TheRunPutsBackTheHandlersItReplaced) {
-  struct sigaction before {};
-  ::sigaction(SIGTERM, nullptr, &before);
+// The run leaves the process's handlers in place for what follows it (its
+// finalisation, the C library's exit): none is given back to the default
+// action, or to a library's, when the run ends. SIGHUP's shows which
+// handler is the process's own.
+TEST(Termination, TheRunLeavesTheProcesssHandlersInPlace) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
   RunProgram();
-  struct sigaction after {};
-  ::sigaction(SIGTERM, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  struct sigaction hup {};
+  ::sigaction(SIGHUP, nullptr, &hup);
+  EXPECT_NE(hup.sa_handler, SIG_DFL) << "SIGHUP's handler was given back";
+  for (int signal : {SIGTERM, SIGINT}) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, hup.sa_handler) << "signal " << signal << " is not the process's own";
+  }
 }
 
 }  // namespace
