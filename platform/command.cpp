@@ -17,9 +17,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/process_environment.h"
 #include "platform/termination.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -285,7 +284,7 @@ CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& li
     std::string text(command);
     char sh[] = "/bin/sh", dash_c[] = "-c";
     char* argv[] = {sh, dash_c, text.data(), nullptr};
-    if (int error = posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, environ)) {
+    if (int error = posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, ProcessEnvironment())) {
       return cannot_start(std::strerror(error));
     }
   }

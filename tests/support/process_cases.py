@@ -37,7 +37,9 @@ NOTICE = "This is a development release, version "
 # (SIGPOLL and the realtime signals are Linux's; macOS has none by those names.)
 REQUEST_SIGNALS = [name for name in ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE",
                                      "XCPU", "XFSZ", "POLL", "RTMIN", "RTMAX"] if hasattr(signal, "SIG" + name)]
-CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
+# (SIGEMT is macOS's, where its default action ends the process with a core.)
+CRASH_SIGNALS = [name for name in ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS", "EMT"]
+                 if hasattr(signal, "SIG" + name)]
 
 # The signals placed at each moment: a request that ncurses would catch
 # (SIGTERM), one whose default action ends the process and that no library
