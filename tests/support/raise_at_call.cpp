@@ -24,8 +24,6 @@
 #include <cstdlib>
 #include <cstring>
 
-extern char** environ;
-
 namespace {
 
 char moment[128];
@@ -50,14 +48,17 @@ void Next(void** real, const char* name) {
   if (!*real) *real = dlsym(RTLD_NEXT, name);
 }
 
+using Getenv = char* (*)(const char*);
+
+Getenv RealGetenv() {
+  static void* real = nullptr;
+  Next(&real, "getenv");
+  return reinterpret_cast<Getenv>(real);
+}
+
 __attribute__((constructor)) void Arm() {
-  for (char** entry = environ; entry && *entry; ++entry) {
-    if (strncmp(*entry, "RAISE_AT_CALL=", 14) == 0) {
-      strncpy(moment, *entry + 14, sizeof moment - 1);
-    } else if (strncmp(*entry, "RAISE_SIGNAL=", 13) == 0) {
-      signal_number = atoi(*entry + 13);
-    }
-  }
+  if (const char* at = RealGetenv()("RAISE_AT_CALL")) strncpy(moment, at, sizeof moment - 1);
+  if (const char* number = RealGetenv()("RAISE_SIGNAL")) signal_number = atoi(number);
   armed_in = getpid();
   unsetenv("RAISE_AT_CALL");
   unsetenv("RAISE_SIGNAL");
@@ -71,9 +72,7 @@ __attribute__((constructor)) void Arm() {
 extern "C" {
 
 char* getenv(const char* name) {
-  static void* real = nullptr;
-  Next(&real, "getenv");
-  char* value = ((char* (*)(const char*))real)(name);
+  char* value = RealGetenv()(name);
   Fire("getenv", name);
   return value;
 }
