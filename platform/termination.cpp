@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -17,7 +18,13 @@ namespace platform {
 
 namespace {
 
-volatile std::sig_atomic_t requested = 0;
+// The first request's signal, or 0. Set with one compare-and-exchange, so
+// that "the first request wins" holds also when a second signal's handler
+// runs inside the first one's between its look and its store (a plain "if
+// none yet, set it" would let the second be overwritten by the first).
+// Lock-free, so a handler may use it.
+std::atomic<int> requested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 int watches = 0;  // only the outermost watch installs and restores
 int pipe_read = -1;
 int pipe_write = -1;
@@ -52,7 +59,8 @@ bool Ignored(int signal) {
 
 void OnTermination(int signal) {
   const int saved_errno = errno;
-  if (!requested) requested = signal;
+  int none = 0;
+  requested.compare_exchange_strong(none, signal);
   if (pipe_write >= 0) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(pipe_write, &byte, 1);  // full: already readable
@@ -81,7 +89,7 @@ void NoteSignalsIgnoredAtStart() {
 
 TerminationWatch::TerminationWatch() {
   if (watches++) return;
-  requested = 0;
+  requested.store(0);
   if (!OpenPipe()) return;  // no pipe: the signals keep their own actions
   ForEachRequestSignal([](int signal) {
     // Ignored when we started: stays ignored. (A library may have set SIGPIPE

@@ -42,6 +42,7 @@
 #include "platform/terminal/utf8_locale.h"
 #include "platform/window_description.h"
 #include "platform/runtime.h"
+#include "platform/shell.h"
 #include "platform/termination.h"
 
 namespace {
@@ -463,6 +464,11 @@ class InterruptedAt : public platform::ScreenEvents {
     status = platform::ExitStatusOfSignal(signal);
     screen_.EndEventLoop();
   }
+  int EndIfAsked() override {
+    const int signal = platform::TerminationSignal();
+    if (signal) EndRequested(signal);
+    return signal;
+  }
   int status = 0;
 
  private:
@@ -471,7 +477,7 @@ class InterruptedAt : public platform::ScreenEvents {
 
 enum class Then { Type, HangUp, EndInput };
 // What the program does meanwhile: the screen reads keys (its event loop), or
-// it reads none (a command runs, waiting only for the run to be asked to end).
+// it reads none (a command runs, ended only once the run is asked to end).
 enum class Meanwhile { ReadKeys, RunACommand };
 
 struct KeyCase {
@@ -498,11 +504,10 @@ int ServeUntilInterrupted(const KeyCase& c, const std::function<void()>& ready) 
   }
   ready();
   if (c.meanwhile == Meanwhile::RunACommand) {
-    pollfd asked{platform::TerminationDescriptor(), POLLIN, 0};
-    int ready_count;
-    while ((ready_count = ::poll(&asked, 1, 5000)) < 0 && errno == EINTR) {
-    }
-    if (ready_count != 1) return 97;  // never asked to end
+    platform::CommandLimits limits;
+    limits.time_limit = std::chrono::seconds(5);
+    const platform::CommandOutcome outcome = platform::RunUntilAskedToEnd("sleep 5", limits, *screen);
+    if (!outcome.stopped) return 97;  // never asked to end
     return 128 + platform::TerminationSignal();
   }
   screen->RunEventLoop(events);

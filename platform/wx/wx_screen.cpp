@@ -31,7 +31,6 @@
 #include "platform/label.h"
 #include "platform/layout_scale.h"
 #include "platform/menu_item.h"
-#include "platform/termination.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "platform/window_description.h"
@@ -241,7 +240,7 @@ class WxScreen : public Screen {
     }
   }
 
-  void ShowMessage(std::string_view text, const Window* parent) override {
+  void ShowMessage(std::string_view text, const Window* parent, ScreenEvents& events) override {
     auto it = parent ? windows_.find(parent) : windows_.end();
     wxWindow* owner = it == windows_.end() ? nullptr : it->second.frame;
     // The box closes by itself when the run is asked to end; the run time then ends it.
@@ -255,11 +254,11 @@ class WxScreen : public Screen {
     // The box is the one wx builds: a modal GtkMessageDialog with OK, over
     // its owner, titled with the application's name.
     gtk::RunMessageBox(owner ? owner->GetHandle() : nullptr, std::string(text), std::string(app_name_.utf8_str()),
-                       watch, kTerminationCheck, [] { return TerminationSignal() != 0; });
+                       watch, kTerminationCheck, [&events] { return events.EndIfAsked() != 0; });
 #else
     wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
-    watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
-      if (!TerminationSignal()) return;
+    watch.Bind(wxEVT_TIMER, [&box, &events](wxTimerEvent&) {
+      if (!events.EndIfAsked()) return;
 #ifdef __WXOSX__
       AbortAppKitModalLoop();  // the box is an NSAlert in AppKit's own modal loop
 #else
@@ -277,7 +276,7 @@ class WxScreen : public Screen {
     events_ = &events;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      if (int signal = TerminationSignal(); signal && events_) events_->EndRequested(signal);
+      if (events_) events_->EndIfAsked();
     });
     watch.Start(kTerminationCheck);
     if (!end_requested_) wxTheApp->MainLoop();
