@@ -17,6 +17,10 @@
 #include "platform/wx/mac_app.h"
 #endif
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -28,9 +32,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error_output.h"
 #include "platform/label.h"
 #include "platform/layout_scale.h"
 #include "platform/menu_item.h"
+#include "platform/runtime.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "platform/window_description.h"
@@ -79,6 +85,28 @@ constexpr QuitPlacement kQuitPlacement = QuitPlacement::InItsMenu;
 
 // How often a waiting screen looks whether the run was asked to end.
 constexpr int kTerminationCheck = 100;  // milliseconds
+
+// The display server going away (the X server ended, the Wayland compositor
+// gone) ends the run as a hang-up of its terminal would, saying so in one
+// line on standard error. While a command runs, its wait watches the
+// connection and the run ends in order; at any other moment the toolkit
+// finds it in the middle of its own calls, from which nothing can unwind, so
+// the run ends there at once: no command runs then, and the display holds
+// nothing to restore.
+std::string app_name_for_notes;
+bool display_gone = false;
+
+void SayTheDisplayWentAway() {
+  if (display_gone) return;
+  display_gone = true;
+  LineEnd line;
+  WriteNote(STDERR_FILENO, line, Note() << app_name_for_notes << ": the display went away", 100);
+}
+
+[[noreturn]] void EndAsTheDisplayWentAway() {
+  SayTheDisplayWentAway();
+  ::_exit(ExitStatusOfSignal(SIGHUP));
+}
 
 // wx starts only with an application object of its own, whose OnInit it
 // calls; all start-up is the run time's, so this one has nothing to do.
@@ -133,6 +161,7 @@ class WxScreen : public Screen {
   explicit WxScreen(const BundleInfo& bundle) : app_name_(FromUtf8(bundle.name)), icon_(bundle) {}
 
   ~WxScreen() override {
+    if (display_gone) return;  // nothing of it is left to close
     for (auto& [window, native] : windows_) native.frame->Destroy();
     windows_.clear();
     wxEntryCleanup();
@@ -220,7 +249,7 @@ class WxScreen : public Screen {
 
   void CloseWindow(const Window& window) override {
     auto it = windows_.find(&window);
-    if (it == windows_.end()) return;
+    if (it == windows_.end() || display_gone) return;
     it->second.frame->Destroy();
     windows_.erase(it);
   }
@@ -286,6 +315,26 @@ class WxScreen : public Screen {
   void EndEventLoop() override {
     end_requested_ = true;
     if (wxTheApp->IsMainLoopRunning()) wxTheApp->ExitMainLoop();
+  }
+
+  // While a command runs, its wait watches the display's connection: the
+  // server hanging up ends the run as a hang-up.
+  std::vector<LentDescriptor> LentDescriptors() override {
+#ifdef __WXGTK__
+    const int fd = gtk::DisplayConnection();
+    if (fd < 0) return {};
+#ifdef POLLRDHUP
+    constexpr short kHangUp = POLLRDHUP;  // a server over TCP half-closes first
+#else
+    constexpr short kHangUp = 0;  // POLLHUP is always reported
+#endif
+    return {{fd, kHangUp, [](short) {
+               SayTheDisplayWentAway();
+               return SIGHUP;
+             }}};
+#else
+    return {};
+#endif
   }
 
  private:
@@ -466,6 +515,10 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
 #endif
   wxTheApp->SetExitOnFrameDelete(false);
   wxTheApp->CallOnInit();
+#ifdef __WXGTK__
+  app_name_for_notes = std::string(bundle.name);
+  gtk::WhenDisplayGoesAway(EndAsTheDisplayWentAway);
+#endif
   return std::make_unique<WxScreen>(bundle);
 }
 
