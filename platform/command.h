@@ -4,7 +4,10 @@
 // terminal: it gets /dev/null as standard input, pipes as standard output and
 // standard error, none of our other descriptors, and a process group of its
 // own. When its shell ends, whatever the shell left behind in that group is
-// ended too; at the time limit the whole group is ended (SIGTERM and SIGCONT,
+// ended too (only the group: a process that moves to a session or group of its
+// own is not ended. Following it would take a record of every descendant,
+// which only Linux keeps, through a child subreaper, and macOS has none; so
+// the group, which both systems have, is the exact promise); at the time limit the whole group is ended (SIGTERM and SIGCONT,
 // then SIGKILL after the grace period); a crash of the calling process
 // (SIGSEGV, SIGABRT, ...) ends the group before the crash takes its course. Output beyond the caps is read and
 // dropped, so memory stays bounded and the command never blocks on a full pipe.
