@@ -2,6 +2,7 @@
 // the caps, a stop request, and the conditions of the process that runs it.
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/command.h"
 #include "platform/headless/headless_screen.h"
@@ -328,6 +330,148 @@ TEST(ShellCommandStop, EndsTheCommandAndItsGroupOnceTheStopDescriptorIsReadable)
   EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
 }
 
+// What else may end a command early: a descriptor more that its wait
+// watches, where what made it ready says so (a key typed that asks the run to
+// end). One whose readiness says nothing is watched on and the command runs
+// to its end. A stop gives the group a short grace whatever grace the time
+// limit gives: a command that ignores SIGTERM is killed soon after, not an
+// hour later (with the time limit's grace this test would not end).
+enum class Ready { StopDescriptor, WatchedEnds, WatchedSaysNothing };
+struct StopCase {
+  const char* name;
+  Ready ready;
+  const char* command;
+  bool stopped;
+  std::int32_t exit_code;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellCommandStopSources : public testing::TestWithParam<StopCase> {};
+
+TEST_P(ShellCommandStopSources, EndTheCommandOnlyWhenTheySaySo) {
+  const StopCase& c = GetParam();
+  PidFile group, told;
+  int stop[2], watched[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  ASSERT_EQ(::pipe(watched), 0);
+  std::thread ready([&] {
+    for (int i = 0; i < 500 && group.Read() == 0; ++i) ::usleep(10'000);
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(c.ready == Ready::StopDescriptor ? stop[1] : watched[1], &byte, 1);
+  });
+  int calls = 0;
+  const std::vector<platform::WatchedDescriptor> watch{{watched[0], POLLIN, [&](short revents) {
+                                                          ++calls;
+                                                          char byte;
+                                                          if (revents & POLLIN) {
+                                                            [[maybe_unused]] ssize_t n = ::read(watched[0], &byte, 1);
+                                                          }
+                                                          std::ofstream(told.path()) << 1;  // the command may end now
+                                                          return c.ready == Ready::WatchedEnds;
+                                                        }}};
+  CommandLimits limits;
+  limits.time_limit = 60s;
+  limits.grace = 1h;
+  platform::CommandOutcome outcome = RunShellCommand(WithFiles(c.command, group, told), limits, stop[0], watch);
+  ready.join();
+  for (int fd : {stop[0], stop[1], watched[0], watched[1]}) ::close(fd);
+  EXPECT_EQ(outcome.stopped, c.stopped);
+  EXPECT_EQ(outcome.exit_code, c.exit_code);
+  EXPECT_EQ(outcome.output, "MacPro1,1");
+  EXPECT_EQ(calls, c.ready == Ready::StopDescriptor ? 0 : 1);
+  EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
+}
+
+const StopCase kStopCases[] = {
+    {"StopDescriptorWithAnHoursGrace", Ready::StopDescriptor,
+     "trap '' TERM; echo $$ > @GROUP@; printf MacPro1,1; while :; do sleep 0.05; done", true, 128 + SIGKILL},
+    {"WatchedThatEndsIt", Ready::WatchedEnds, "echo $$ > @GROUP@; printf MacPro1,1; sleep 30 & wait", true,
+     128 + SIGTERM},
+    {"WatchedThatSaysNothing", Ready::WatchedSaysNothing,
+     "echo $$ > @GROUP@; printf MacPro1,1; while [ ! -s @ESCAPED@ ]; do sleep 0.01; done; exit 3", false, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandStopSources, testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Standard error goes to a file for the life of the object.
+class CapturedStandardError {
+ public:
+  CapturedStandardError() {
+    std::fflush(stderr);
+    file_ = std::tmpfile();
+    saved_ = ::dup(STDERR_FILENO);
+    if (file_) ::dup2(::fileno(file_), STDERR_FILENO);
+  }
+  ~CapturedStandardError() {
+    Release();
+    if (file_) std::fclose(file_);
+  }
+  CapturedStandardError(const CapturedStandardError&) = delete;
+  CapturedStandardError& operator=(const CapturedStandardError&) = delete;
+  // Gives standard error back and returns what was written to it.
+  std::string Release() {
+    if (saved_ >= 0) {
+      std::fflush(stderr);
+      ::dup2(saved_, STDERR_FILENO);
+      ::close(saved_);
+      saved_ = -1;
+    }
+    std::string text;
+    if (!file_) return text;
+    std::rewind(file_);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, n);
+    return text;
+  }
+
+ private:
+  std::FILE* file_ = nullptr;
+  int saved_ = -1;
+};
+
+// Notes about what the command wrote to standard error are passed on after
+// it, each on a line of its own: after a last line cut at the cap, after
+// one that ends exactly at the cap (no empty line between), and none at all
+// where nothing was dropped.
+struct NoteCase {
+  const char* name;
+  const char* command;
+  const char* said;
+};
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellErrorOutputNotes : public testing::TestWithParam<NoteCase> {};
+
+TEST_P(ShellErrorOutputNotes, StandOnLinesOfTheirOwn) {
+  const NoteCase& c = GetParam();
+  platform::RuntimeOptions options;
+  options.shell_limits.max_error_output = 8;
+  platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3}, options);
+  platform::SetUpFrameworkClasses();
+  platform::BindShellRunner();
+  std::string said;
+  {
+    platform::Ref<platform::Shell> shell = platform::Create<platform::Shell>();
+    CapturedStandardError captured;
+    shell->Execute(c.command);
+    said = captured.Release();
+  }
+  platform::RuntimeExit();
+  EXPECT_EQ(said, c.said);
+}
+
+const NoteCase kNoteCases[] = {
+    {"CutMidLine", "printf 'complaint that goes on' >&2",
+     "complain\n[14 more bytes of the command's standard error were dropped]\n"},
+    {"CutAtALineEnd", "printf 'line of\\nand more\\n' >&2",
+     "line of\n[9 more bytes of the command's standard error were dropped]\n"},
+    {"NothingDropped", "printf 'partial' >&2", "partial"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellErrorOutputNotes, testing::ValuesIn(kNoteCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(ShellCommandLimits, TimeLimitEndsTheWholeProcessGroup) {
   char pids[] = "/tmp/redodiraduv-pids-XXXXXX";
   int fd = ::mkstemp(pids);
@@ -432,42 +576,6 @@ struct StartFailureCase {
 };
 
 void PrintTo(const StartFailureCase& c, std::ostream* os) { *os << c.name; }
-
-// Standard error goes to a file for the life of the object.
-class CapturedStandardError {
- public:
-  CapturedStandardError() {
-    std::fflush(stderr);
-    file_ = std::tmpfile();
-    saved_ = ::dup(STDERR_FILENO);
-    if (file_) ::dup2(::fileno(file_), STDERR_FILENO);
-  }
-  ~CapturedStandardError() {
-    Release();
-    if (file_) std::fclose(file_);
-  }
-  CapturedStandardError(const CapturedStandardError&) = delete;
-  CapturedStandardError& operator=(const CapturedStandardError&) = delete;
-  // Gives standard error back and returns what was written to it.
-  std::string Release() {
-    if (saved_ >= 0) {
-      std::fflush(stderr);
-      ::dup2(saved_, STDERR_FILENO);
-      ::close(saved_);
-      saved_ = -1;
-    }
-    std::string text;
-    if (!file_) return text;
-    std::rewind(file_);
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) text.append(buffer, n);
-    return text;
-  }
-
- private:
-  std::FILE* file_ = nullptr;
-  int saved_ = -1;
-};
 
 class ShellStartFailure : public testing::TestWithParam<StartFailureCase> {};
 

@@ -264,6 +264,35 @@ TEST(TerminalKeys, AShortcutIsShownOnlyWhereItsKeyDoesWhatTheEntrySays) {
   }
 }
 
+// One read of a ready terminal that yields no key (another process on the
+// terminal took the byte first) is no end of its input; several in a row are,
+// and a key or a quiet wait between them starts the count again.
+TEST(TerminalKeys, OnlyEmptyReadsInARowMeanTheInputEnded) {
+  using platform::terminal::EmptyReads;
+  struct Step {
+    char read;  // 'k': a key, '-': nothing, 'q': no input ready in a while
+    bool ended;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{'-', false}},
+      {{'-', false}, {'-', false}, {'-', true}},
+      {{'-', false}, {'-', false}, {'k', false}, {'-', false}, {'-', false}, {'-', true}},
+      {{'-', false}, {'-', false}, {'q', false}, {'-', false}, {'-', false}, {'-', true}},
+      {{'k', false}, {'k', false}, {'k', false}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EmptyReads reads;
+    for (std::size_t step = 0; step < cases[i].size(); ++step) {
+      const Step& s = cases[i][step];
+      if (s.read == 'q') {
+        reads.Reset();
+        continue;
+      }
+      EXPECT_EQ(reads.Ended(s.read == 'k'), s.ended) << "case " << i << ", step " << step;
+    }
+  }
+}
+
 TEST(TerminalKeys, ReturnSpaceAndEscapeDismissAMessage) {
   constexpr int kEnter = 0x157;  // what a terminal library may name its Enter key
   const std::pair<int, bool> cases[] = {
@@ -618,6 +647,7 @@ struct HeldCase {
   std::size_t written;
   bool all_written_out;
   bool lost_said;
+  std::size_t line_end_at = 0;  // where the text has a line end of its own (0: none but the first)
 };
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 
@@ -626,6 +656,15 @@ class HeldStandardError : public testing::TestWithParam<HeldCase> {};
 // More than a pipe holds (64 KiB on Linux, 16 to 64 KiB on macOS), less than
 // the held file's cap: only a file holds it all.
 constexpr std::size_t kMoreThanAPipe = 128 << 10;
+// The held file's cap: what is held beyond it is dropped, and said so.
+constexpr std::size_t kHeldCap = 256 << 10;
+
+// The descriptors open in this process.
+int OpenDescriptors() {
+  int open = 0;
+  for (int fd = 0; fd < 1024; ++fd) open += ::fcntl(fd, F_GETFD) != -1;
+  return open;
+}
 
 TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   const HeldCase& c = GetParam();
@@ -652,24 +691,29 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
     } else {
       ::unsetenv("TMPDIR");
     }
+    const int open_before = OpenDescriptors();
     std::string why;
     auto session = platform::terminal::TerminalSession::Open("Test", why);
     if (!session) return 90;
     std::string text = "complaint from the probe\n";
     text.resize(std::max(text.size(), c.written), 'x');
     if (c.written == 0) text.clear();
+    if (c.line_end_at) text[c.line_end_at] = '\n';
     for (std::size_t at = 0; at < text.size();) {
       const ssize_t n = ::write(STDERR_FILENO, text.data() + at, text.size() - at);
       if (n <= 0) break;  // a full pipe refuses the rest
       at += static_cast<std::size_t>(n);
     }
     if (!fresh.empty() && !std::filesystem::is_empty(fresh)) return 91;  // the holding file has a name
+    session.reset();
+    if (OpenDescriptors() != open_before) return 92;  // a descriptor of what held it is left open
     return 0;
   });
   if (run.exited == 77) {
     GTEST_SKIP() << "no mount namespace here to make the system's temporary folder read-only";
   }
-  EXPECT_EQ(run.exited, 0) << Describe(run) << " (91: the holding file could be seen in TMPDIR)";
+  EXPECT_EQ(run.exited, 0) << Describe(run)
+                           << " (91: the holding file could be seen in TMPDIR; 92: a descriptor is left open)";
   if (c.written > 0) {
     EXPECT_EQ(run.error.rfind("complaint from the probe\n", 0), 0u) << run.error.substr(0, 200);
   }
@@ -678,6 +722,13 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   }
   const std::string last = run.error.substr(run.error.size() > 300 ? run.error.size() - 300 : 0);
   EXPECT_EQ(run.error.find("were lost") != std::string::npos, c.lost_said) << last;
+  // Each note the session adds starts a line of its own, with no empty line before it.
+  for (const std::string note : {"[", "Test: some messages"}) {
+    for (std::size_t at = run.error.find(note); at != std::string::npos; at = run.error.find(note, at + 1)) {
+      EXPECT_TRUE(at == 0 || run.error[at - 1] == '\n') << "glued to the line before: " << last;
+      EXPECT_FALSE(at >= 2 && run.error[at - 1] == '\n' && run.error[at - 2] == '\n') << "an empty line before: " << last;
+    }
+  }
   if (!fresh.empty()) {
     EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "the holding file is left in " << fresh;
     std::filesystem::remove_all(fresh);
@@ -693,7 +744,11 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldCase{"TmpdirUnwritable", "/proc", true, kMoreThanAPipe, true, false},
                     HeldCase{"NoFolderNothingWritten", "/proc", false, 0, true, false},
                     HeldCase{"NoFolderAFewLines", "/proc", false, 100, true, false},
-                    HeldCase{"NoFolderMoreThanAPipeHolds", "/proc", false, 1 << 20, false, true}),
+                    HeldCase{"NoFolderMoreThanAPipeHolds", "/proc", false, 1 << 20, false, true},
+                    HeldCase{"NoFolderFullPipeEndingAtALineEnd", "/proc", false, 1 << 20, false, true, (64 << 10) - 1},
+                    HeldCase{"MoreThanTheCap", "fresh", true, kHeldCap + 1000, false, false},
+                    HeldCase{"MoreThanTheCapWithALineEndAtIt", "fresh", true, kHeldCap + 1000, false, false,
+                             kHeldCap - 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

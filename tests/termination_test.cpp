@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/runtime.h"
 #include "platform/signal_chain.h"
 #include "support/processes.h"
 #include "support/program_run.h"
@@ -98,6 +99,35 @@ INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::ValuesIn(platform
 #ifdef SIGRTMIN
 INSTANTIATE_TEST_SUITE_P(RealtimeSignals, WhileTheProbeHangs, testing::Values(SIGRTMIN, SIGRTMAX - 1), SignalName);
 #endif
+
+// A probe that a request's SIGTERM ends with status 0 has not answered: the
+// run ends as asked, and the report is not filled in from what it printed.
+TEST(Termination, WhileTheProbeRunsEndsTheRunAlsoWhereTheProbeExitsZeroOnSigterm) {
+  platform::CommandLimits distant;
+  distant.time_limit = std::chrono::seconds(60);
+  auto run = RunProgram({.probe = {.output = "MacPro1,1\n", .mode = "term-exits-0"},
+                         .shell_limits = distant,
+                         .while_probe_runs = [&](pid_t) { ::kill(::getpid(), SIGTERM); }});
+  EXPECT_EQ(run.status, 128 + SIGTERM);
+  EXPECT_EQ(run.screen->Messages(), std::vector<std::string>{kNotice});
+  EXPECT_EQ(run.screen->FindLabel("Label13")->text, "Unknown");
+  EXPECT_FALSE(Has(run.screen->Record(), "event loop"));
+}
+
+// The handlers a run installs restart a system call they interrupt
+// (SA_RESTART): a slow write (restoring a sluggish terminal, writing out what
+// was held) is not cut short by a request that arrives meanwhile.
+TEST(Termination, TheRunsHandlersRestartWhatTheyInterrupt) {
+  platform::RuntimeInit(std::make_shared<HeadlessScreen>(), {"Test", 1, 2, 3});
+  std::vector<int> not_restarting;
+  for (int signal : platform::kRequestSignals) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    if (now.sa_handler != SIG_IGN && !(now.sa_flags & SA_RESTART)) not_restarting.push_back(signal);
+  }
+  platform::RuntimeExit();
+  EXPECT_EQ(not_restarting, std::vector<int>{});
+}
 
 TEST(Termination, AtTheNoticeEndsTheRunBeforeTheProbeRuns) {
   auto run = RunProgram({.on_message = [](std::string_view) { ::raise(SIGTERM); }});
