@@ -22,6 +22,7 @@
 #include "platform/headless/headless_screen.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
+#include "platform/termination.h"
 #include "support/processes.h"
 
 namespace {
@@ -640,6 +641,34 @@ const StartFailureCase kStartFailures[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, testing::ValuesIn(kStartFailures),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A request to end that arrives while the command runs ends the run, also
+// where the command then exits with status 0: its output is no answer.
+TEST(Shell, ARequestWhileTheCommandRunsEndsTheRunEvenWhereTheCommandExitsZero) {
+  platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});
+  platform::SetUpFrameworkClasses();
+  platform::BindShellRunner();
+  PidFile group, unused;
+  std::thread ask([&] {
+    for (int i = 0; i < 500 && group.Read() == 0; ++i) ::usleep(10'000);
+    ::kill(::getpid(), SIGTERM);
+  });
+  int ended_as = 0;
+  {
+    platform::Ref<platform::Shell> shell = platform::Create<platform::Shell>();
+    try {
+      shell->Execute(
+          WithFiles("trap 'exit 0' TERM; echo $$ > @GROUP@; printf MacPro1,1; while :; do sleep 1; done", group, unused));
+    } catch (const platform::TerminationRequested& request) {
+      ended_as = request.Signal();
+    }
+    EXPECT_EQ(shell->Result(), "") << "the command's output was taken as its answer";
+  }
+  ask.join();
+  platform::RuntimeExit();
+  EXPECT_EQ(ended_as, SIGTERM);
+  EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
+}
 
 TEST(Shell, CreatedOnlyAfterBindingAndKeepsItsResult) {
   platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});

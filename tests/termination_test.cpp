@@ -100,20 +100,6 @@ INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::ValuesIn(platform
 INSTANTIATE_TEST_SUITE_P(RealtimeSignals, WhileTheProbeHangs, testing::Values(SIGRTMIN, SIGRTMAX - 1), SignalName);
 #endif
 
-// A probe that a request's SIGTERM ends with status 0 has not answered: the
-// run ends as asked, and the report is not filled in from what it printed.
-TEST(Termination, WhileTheProbeRunsEndsTheRunAlsoWhereTheProbeExitsZeroOnSigterm) {
-  platform::CommandLimits distant;
-  distant.time_limit = std::chrono::seconds(60);
-  auto run = RunProgram({.probe = {.output = "MacPro1,1\n", .mode = "term-exits-0"},
-                         .shell_limits = distant,
-                         .while_probe_runs = [&](pid_t) { ::kill(::getpid(), SIGTERM); }});
-  EXPECT_EQ(run.status, 128 + SIGTERM);
-  EXPECT_EQ(run.screen->Messages(), std::vector<std::string>{kNotice});
-  EXPECT_EQ(run.screen->FindLabel("Label13")->text, "Unknown");
-  EXPECT_FALSE(Has(run.screen->Record(), "event loop"));
-}
-
 // The handlers a run installs restart a system call they interrupt
 // (SA_RESTART): a slow write (restoring a sluggish terminal, writing out what
 // was held) is not cut short by a request that arrives meanwhile.
