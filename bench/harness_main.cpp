@@ -8,12 +8,12 @@
 #include <memory>
 #include <string>
 
-#include "app/startup.h"
 #include "bench/paint_probe.h"
 #include "bundle_info.h"
 #include "platform/process_start.h"
 #include "platform/screen.h"
 #include "platform/wx/wx_screen.h"
+#include "start/startup.h"
 
 namespace {
 

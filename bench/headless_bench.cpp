@@ -11,9 +11,9 @@
 #include <memory>
 #include <vector>
 
-#include "app/startup.h"
 #include "bundle_info.h"
 #include "platform/headless/headless_screen.h"
+#include "start/startup.h"
 
 int main(int argc, char** argv) {
   const int runs = argc > 1 ? std::atoi(argv[1]) : 50;

@@ -4,7 +4,9 @@
 - Nothing under platform/ names the program, its window, its labels or its
   menu entries, and no platform file includes the program's headers; only
   the stand-in for sysctl's hw.model names that probe.
-- The application object's files include nothing of the report window.
+- Each of the program's folders includes nothing of a folder above it: app/
+  (the application object and its menu bar) is below report/ (the report
+  window), which is below start/ (start-up and main).
 - The build's targets (cmake --graphviz) depend on each other without a cycle.
 - The compiler keeps the layers: an include that runs against the links,
   compiled with a source's own flags (compile_commands.json), fails to find
@@ -52,15 +54,23 @@ def platform_knows_nothing_of_the_program(source):
                 check(not PROGRAM_NAMES.search(line), f"{where} names the program: {line.strip()}")
                 check(os.path.relpath(path, source) in PROBE_STAND_IN or not PROBE_WORDS.search(line),
                       f"{where} names the program's probe: {line.strip()}")
-                check(not re.search(r'#include "(app|report)/', line), f"{where} includes the program: {line.strip()}")
+                check(not re.search(r'#include "(app|report|start)/', line), f"{where} includes the program: {line.strip()}")
 
 
-def application_object_below_the_report(source):
-    for name in ("app.h", "app.cpp", "main_menu_bar.h", "main_menu_bar.cpp"):
-        with open(os.path.join(source, "app", name), encoding="utf-8") as f:
-            text = f.read()
-        check('#include "report/' not in text and '#include "app/startup' not in text,
-              f"app/{name} includes a layer above it")
+# The program's folders, lowest first; each may include only from those before it.
+PROGRAM_LAYERS = ("app", "report", "start")
+
+
+def each_folder_below_the_next(source):
+    for number, folder in enumerate(PROGRAM_LAYERS):
+        above = PROGRAM_LAYERS[number + 1:]
+        paths = list(sources(os.path.join(source, folder)))
+        check(paths, f"{folder}/ holds no source")
+        for path in paths:
+            with open(path, encoding="utf-8") as f:
+                for line_number, line in enumerate(f, 1):
+                    check(not any(f'#include "{layer}/' in line for layer in above),
+                          f"{os.path.relpath(path, source)}:{line_number} includes a layer above it: {line.strip()}")
 
 
 def no_cycle_among_targets(build):
@@ -109,19 +119,20 @@ INCLUDES = [
     ("platform/wx/wx_screen.cpp", "platform/terminal/terminal_screen.h", False),
     ("platform/wx/wx_screen.cpp", "platform/label.h", True),
     ("app/app.cpp", "report/window1.h", False),
-    ("app/app.cpp", "app/startup.h", False),
+    ("app/app.cpp", "start/startup.h", False),
     ("app/main_menu_bar.cpp", "platform/menu_item.h", True),
-    ("report/window1.cpp", "app/startup.h", False),
+    ("report/window1.cpp", "start/startup.h", False),
     ("report/window1.cpp", "app/main_menu_bar.h", True),
-    ("app/main.cpp", "platform/run_state.h", False),
-    ("app/main.cpp", "platform/terminal/terminal_writer.h", False),
-    ("app/main.cpp", "platform/headless/headless_screen.h", False),
-    ("app/main.cpp", "support/object_journal.h", False),
-    ("app/main.cpp", "support/program_run.h", False),
+    ("start/main.cpp", "platform/run_state.h", False),
+    ("start/main.cpp", "platform/terminal/terminal_writer.h", False),
+    ("start/main.cpp", "platform/headless/headless_screen.h", False),
+    ("start/main.cpp", "support/object_journal.h", False),
+    ("start/main.cpp", "support/program_run.h", False),
     ("tests/runtime_options_test.cpp", "support/object_journal.h", True),
     ("tests/run_test.cpp", "support/program_run.h", True),
-    ("app/main.cpp", "platform/terminal/terminal_screen.h", True),
-    ("app/main.cpp", "app/startup.h", True),
+    ("start/main.cpp", "platform/terminal/terminal_screen.h", True),
+    ("start/main.cpp", "start/startup.h", True),
+    ("start/startup.cpp", "report/window1.h", True),
 ]
 
 
@@ -174,7 +185,7 @@ def main():
 
     def run_all():
         platform_knows_nothing_of_the_program(source)
-        application_object_below_the_report(source)
+        each_folder_below_the_next(source)
         no_cycle_among_targets(build)
         compiler_keeps_the_layers(source, build)
         no_test_seam_shipped(executable)

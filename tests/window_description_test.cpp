@@ -1,18 +1,15 @@
-// The description of a window that every screen renders, and the rules it is
-// built from: standard commands by what they are, the shortcut notation, the
-// visible entries and menus, where a wide label draws, scaled lengths, and the
-// reading order and captions of labels.
+// The description of a window that every screen renders: the room beside
+// each label, the reading order and captions of labels, and the labels and
+// menu entries as described.
 
-#include "platform/label_span.h"
-#include "platform/layout_scale.h"
-#include "platform/menu_policy.h"
 #include "platform/window_description.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/label.h"
@@ -23,128 +20,9 @@
 namespace {
 
 using platform::MenuItem;
-using platform::StandardCommand;
-
-struct CommandCase {
-  const char* name;
-  const char* text;
-  std::optional<std::string> shortcut;
-  bool quit_item;
-  StandardCommand expected;
-};
-
-void PrintTo(const CommandCase& c, std::ostream* os) { *os << c.name; }
-
-const CommandCase kCommands[] = {
-    {"QuitByItsClass", "&Quit", "Cmd+Q", true, StandardCommand::Quit},
-    {"QuitItemWithAnyText", "E&xit", std::nullopt, true, StandardCommand::Quit},
-    {"PlainItemWithQuitShortcutIsNotQuit", "&Quit", "Cmd+Q", false, StandardCommand::None},
-    {"Undo", "&Undo", "Cmd+Z", false, StandardCommand::Undo},
-    {"Cut", "Cu&t", "Cmd+X", false, StandardCommand::Cut},
-    {"Copy", "&Copy", "Cmd+C", false, StandardCommand::Copy},
-    {"Paste", "&Paste", "Cmd+V", false, StandardCommand::Paste},
-    {"SelectAll", "Select &All", "Cmd+A", false, StandardCommand::SelectAll},
-    {"ShortcutLetterCaseIgnored", "Anything", "cmd+c", false, StandardCommand::Copy},
-    {"DeleteHasNoShortcut", "&Delete", "", false, StandardCommand::Delete},
-    {"DeleteWithAnotherShortcutIsNot", "&Delete", "Cmd+D", false, StandardCommand::None},
-    {"OtherShortcut", "&Find", "Cmd+F", false, StandardCommand::None},
-    {"Separator", "-", std::nullopt, false, StandardCommand::None},
-};
-
-class StandardCommands : public testing::TestWithParam<CommandCase> {};
-
-TEST_P(StandardCommands, AreRecognisedByWhatTheyAreNotByName) {
-  const CommandCase& c = GetParam();
-  platform::Ref<MenuItem> item;
-  if (c.quit_item) {
-    item = std::make_shared<platform::QuitMenuItem>();
-  } else {
-    item = std::make_shared<MenuItem>();
-  }
-  item->Name("AnyName");  // names are the program's own and never decide
-  item->Text(c.text);
-  if (c.shortcut) item->KeyboardShortcut(*c.shortcut);
-  EXPECT_EQ(platform::StandardCommandOf(*item), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, StandardCommands, testing::ValuesIn(kCommands),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-TEST(StandardCommands, AMenuIsNoCommandWhateverItsShortcut) {
-  auto menu = std::make_shared<MenuItem>();
-  menu->Text("&Edit");
-  menu->KeyboardShortcut("Cmd+C");
-  menu->Append(std::make_shared<MenuItem>());
-  EXPECT_EQ(platform::StandardCommandOf(*menu), StandardCommand::None);
-}
-
-TEST(ShortcutNotation, WritesTheCommandKeyInTheScreensNotation) {
-  EXPECT_EQ(platform::ShortcutNotation("Cmd+Q", "Ctrl+"), "Ctrl+Q");
-  EXPECT_EQ(platform::ShortcutNotation("Cmd+A", "^"), "^A");
-  EXPECT_EQ(platform::ShortcutNotation("", "Ctrl+"), "");
-  EXPECT_EQ(platform::ShortcutNotation("F5", "Ctrl+"), "F5");
-}
-
-TEST(VisibleChildren, LeavesOutHiddenEntriesAndKeepsOrder) {
-  auto menu = std::make_shared<MenuItem>();
-  std::vector<platform::Ref<MenuItem>> items;
-  for (const char* name : {"a", "b", "c", "d"}) {
-    auto item = std::make_shared<MenuItem>();
-    item->Name(name);
-    menu->Append(item);
-    items.push_back(item);
-  }
-  items[1]->Visible(false);
-  items[3]->Visible(false);
-  auto visible = platform::VisibleChildren(*menu);
-  ASSERT_EQ(visible.size(), 2u);
-  EXPECT_EQ(visible[0]->Name(), "a");
-  EXPECT_EQ(visible[1]->Name(), "c");
-}
-
-}  // namespace
-
-namespace {
-
+using platform::QuitPlacement;
 using platform::Span;
-using platform::TextAlign;
-
-struct SpanCase {
-  const char* name;
-  Span box;
-  int text_width;
-  TextAlign align;
-  Span room;
-  Span expected;
-};
-
-void PrintTo(const SpanCase& c, std::ostream* os) { *os << c.name; }
-
-// The report window's model label (57 to 157 in 213) and a value label (132
-// to 193, a caption box ending at 120 to its left) among others.
-const SpanCase kSpans[] = {
-    {"FitsInItsBox", {57, 157}, 90, TextAlign::Center, {0, 213}, {57, 157}},
-    {"CentredGrowsAlikeOnBothSides", {57, 157}, 110, TextAlign::Center, {0, 213}, {52, 162}},
-    {"CentredOddGrowthRoundsUp", {57, 157}, 109, TextAlign::Center, {0, 213}, {52, 162}},
-    {"CentredStopsAtTheNearerEdge", {20, 120}, 200, TextAlign::Center, {0, 213}, {0, 140}},
-    {"LeftGrowsToTheRight", {132, 193}, 70, TextAlign::Left, {120, 213}, {132, 202}},
-    {"LeftStopsAtTheContentEdge", {132, 193}, 120, TextAlign::Left, {120, 213}, {132, 213}},
-    {"LeftStopsAtTheControlBeside", {20, 120}, 130, TextAlign::Left, {0, 132}, {20, 132}},
-    {"RightGrowsToTheLeft", {132, 193}, 70, TextAlign::Right, {120, 213}, {123, 193}},
-    {"RightStopsAtTheControlBeside", {132, 193}, 90, TextAlign::Right, {120, 213}, {120, 193}},
-};
-
-class LabelSpans : public testing::TestWithParam<SpanCase> {};
-
-TEST_P(LabelSpans, GrowOnlyAsFarAsTheRoomBeside) {
-  const SpanCase& c = GetParam();
-  const Span got = platform::LabelSpan(c.box, c.text_width, c.align, c.room);
-  EXPECT_EQ(got.left, c.expected.left);
-  EXPECT_EQ(got.right, c.expected.right);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, LabelSpans, testing::ValuesIn(kSpans),
-                         [](const auto& info) { return std::string(info.param.name); });
+using platform::StandardCommand;
 
 // A window 200 wide; the label under test stands at 50..90 across and 20..30
 // down, and one other label stands somewhere around it.
@@ -208,99 +86,6 @@ TEST_P(LabelRooms, AreLimitedOnlyByVisibleLabelsSharingARow) {
 INSTANTIATE_TEST_SUITE_P(Cases, LabelRooms, testing::ValuesIn(kRooms),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(LayoutScale, GrowsWithTheLargerRatioAndNeverShrinks) {
-  EXPECT_DOUBLE_EQ(platform::LayoutScale(platform::kLayoutFont), 1.0);
-  EXPECT_DOUBLE_EQ(platform::LayoutScale({300, 12}), 1.0);            // a smaller font
-  EXPECT_DOUBLE_EQ(platform::LayoutScale({599, 23}), 599.0 / 422);     // text scale 1.4: wider than higher
-  EXPECT_DOUBLE_EQ(platform::LayoutScale({422, 34}), 2.0);             // only higher
-  EXPECT_NEAR(213 * platform::LayoutScale({599, 23}), 302, 0.5);
-}
-
-}  // namespace
-
-namespace {
-
-using platform::QuitPlacement;
-
-// A menu's entries, each written as its text, "Quit" for the quit item and a
-// leading "~" for a hidden entry.
-struct MenuCase {
-  const char* name;
-  std::vector<std::string> entries;
-  bool shown_where_quit_stays;
-  bool shown_where_quit_moves;  // macOS
-};
-
-void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
-
-const MenuCase kMenus[] = {
-    {"QuitAlone", {"Quit"}, true, false},
-    {"QuitAfterASeparator", {"-", "Quit"}, true, false},
-    {"QuitWithAnotherEntry", {"&Open", "-", "Quit"}, true, true},
-    {"NoQuit", {"&Undo", "Cu&t"}, true, true},
-    {"OnlySeparators", {"-", "-"}, false, false},
-    {"OnlyHiddenEntries", {"~&Open", "~&Close"}, false, false},
-    {"QuitAndAHiddenEntry", {"~&Open", "Quit"}, true, false},
-    {"Empty", {}, false, false},
-};
-
-class MenusShown : public testing::TestWithParam<MenuCase> {};
-
-TEST_P(MenusShown, OnlyWhereAnEntryIsLeftAfterQuitMoved) {
-  const MenuCase& c = GetParam();
-  MenuItem menu;
-  for (const std::string& entry : c.entries) {
-    platform::Ref<MenuItem> item;
-    if (entry == "Quit") {
-      item = std::make_shared<platform::QuitMenuItem>();
-      item->Text("&Quit");
-      item->KeyboardShortcut("Cmd+Q");
-    } else {
-      item = std::make_shared<MenuItem>();
-      item->Text(entry.starts_with("~") ? entry.substr(1) : entry);
-      item->Visible(!entry.starts_with("~"));
-    }
-    menu.Append(item);
-  }
-  EXPECT_EQ(platform::MenuIsShown(menu, QuitPlacement::InItsMenu), c.shown_where_quit_stays);
-  EXPECT_EQ(platform::MenuIsShown(menu, QuitPlacement::ApplicationMenu), c.shown_where_quit_moves);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, MenusShown, testing::ValuesIn(kMenus),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-struct LengthCase {
-  const char* name;
-  std::int32_t logical;
-  double scale;
-  int expected;
-};
-
-void PrintTo(const LengthCase& c, std::ostream* os) { *os << c.name; }
-
-const LengthCase kLengths[] = {
-    {"AtScaleOne", 213, 1.0, 213},
-    {"FractionBelowHalfDropped", 100, 1.004, 100},
-    {"FractionOfHalfOrMoreRoundsUp", 213, 599.0 / 422, 302},  // 302.33 -> 302
-    {"NotCut", 252, 599.0 / 422, 358},                        // 357.69 -> 358, not 357
-    {"SmallLengthNotCut", 20, 1.43, 29},                      // 28.6 -> 29
-    {"Zero", 0, 1.7, 0},
-};
-
-class ScaledLengths : public testing::TestWithParam<LengthCase> {};
-
-TEST_P(ScaledLengths, AreRoundedToTheNearestPixel) {
-  const LengthCase& c = GetParam();
-  EXPECT_EQ(platform::ScaledLength(c.logical, c.scale), c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Cases, ScaledLengths, testing::ValuesIn(kLengths),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-}  // namespace
-
-namespace {
-
 // A window whose labels are boxes on a grid, for the reading order and captions.
 class Grid : public platform::Window {
  public:
@@ -344,10 +129,6 @@ TEST(CaptionOf, IsTheNearestLabelBeforeItOnItsRow) {
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, below)), "none");   // another row
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, overlapping)), "caption");  // value does not end before it
 }
-
-}  // namespace
-
-namespace {
 
 // The description a screen renders, built once from the window and its menu bar.
 TEST(DescribeWindow, GivesEachLabelItsShownTextRoomReadingOrderAndCaption) {

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/startup.h"
 #include "bundle_info.h"
 #include "platform/headless/headless_screen.h"
+#include "start/startup.h"
 
 int main(int argc, char** argv, char** envp) {
   auto screen = std::make_shared<platform::HeadlessScreen>();

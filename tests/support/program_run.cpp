@@ -16,10 +16,10 @@
 
 #include "app/app.h"
 #include "app/main_menu_bar.h"
-#include "app/startup.h"
 #include "platform/runtime.h"
 #include "platform/window.h"
 #include "report/window1.h"
+#include "start/startup.h"
 
 namespace testing_support {
 

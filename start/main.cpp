@@ -7,12 +7,12 @@
 #include <memory>
 #include <string>
 
-#include "app/startup.h"
 #include "bundle_info.h"
 #include "platform/process_start.h"
 #include "platform/screen.h"
 #include "platform/terminal/terminal_screen.h"
 #include "platform/wx/wx_screen.h"
+#include "start/startup.h"
 
 int main(int argc, char** argv, char** envp) {
   platform::StartProcess();  // before anything opens a descriptor

@@ -5,7 +5,7 @@
 // nothing to do for this program (InitFileTypes, ApplicationAddMenuHandlers),
 // so they stay as empty routines that say so rather than being left out.
 
-#include "app/startup.h"
+#include "start/startup.h"
 
 #include <exception>
 

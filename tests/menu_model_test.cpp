@@ -1,0 +1,106 @@
+// The terminal's menu model: selection within bounds past separators and
+// hidden entries, choosing enabled and disabled entries, access keys.
+
+#include "platform/terminal/menu_model.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+#include <utility>
+
+#include "platform/menu_item.h"
+#include "platform/window_description.h"
+
+namespace {
+
+namespace terminal = platform::terminal;
+
+// A bar like the program's: File{Quit} and Edit{Undo, -, Copy (disabled), Hidden, Select All}.
+struct Bar {
+  platform::Ref<platform::MenuBar> bar = std::make_shared<platform::MenuBar>();
+  platform::Ref<platform::MenuItem> quit = std::make_shared<platform::QuitMenuItem>();
+  platform::Ref<platform::MenuItem> undo = Entry("&Undo", false);
+  platform::Ref<platform::MenuItem> copy = Entry("&Copy", true);
+  platform::Ref<platform::MenuItem> hidden = Entry("&Hidden", false);
+  platform::Ref<platform::MenuItem> select_all = Entry("Select &All", false);
+
+  static platform::Ref<platform::MenuItem> Entry(const char* text, bool auto_enable) {
+    auto item = std::make_shared<platform::MenuItem>();
+    item->Text(text);
+    item->AutoEnable(auto_enable);  // automatic enabling with no action: disabled
+    return item;
+  }
+
+  Bar() {
+    auto file = Entry("&File", true), edit = Entry("&Edit", true);
+    quit->Text("&Quit");
+    quit->AutoEnable(true);
+    hidden->Visible(false);
+    bar->Append(file);
+    file->Append(quit);
+    bar->Append(edit);
+    for (auto item : {undo, Entry("-", false), copy, hidden, select_all}) edit->Append(item);
+  }
+};
+
+using Key = terminal::MenuModel::Key;
+
+TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
+  Bar b;
+  terminal::MenuModel menu;
+  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  menu.Open(1);  // Edit: Undo, -, Copy, Select All (Hidden is not shown)
+  ASSERT_EQ(menu.Entries().size(), 4u);
+  const std::pair<Key, int> steps[] = {
+      {Key::Down, 2}, {Key::Down, 3}, {Key::Down, 0}, {Key::Up, 3}, {Key::Up, 2}, {Key::Up, 0},
+  };
+  EXPECT_EQ(menu.Selected(), 0);
+  for (const auto& [key, selected] : steps) {
+    EXPECT_EQ(menu.Press(key), nullptr);
+    EXPECT_EQ(menu.Selected(), selected);
+  }
+  menu.Press(Key::Right);  // past the last menu: the first
+  EXPECT_EQ(menu.OpenIndex(), 0);
+  menu.Press(Key::Left);
+  EXPECT_EQ(menu.OpenIndex(), 1);
+  menu.Open(-1);
+  EXPECT_EQ(menu.OpenIndex(), 1);
+  menu.Press(Key::Close);
+  EXPECT_FALSE(menu.IsOpen());
+  EXPECT_EQ(menu.Press(Key::Down), nullptr);  // keys do nothing to a closed menu
+}
+
+TEST(MenuModel, ChoosingAnEnabledEntryClosesTheMenuAndADisabledOneDoesNothing) {
+  Bar b;
+  terminal::MenuModel menu;
+  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  menu.Open(1);
+  menu.Press(Key::Down);  // Copy: automatic enabling, nothing handles it
+  EXPECT_EQ(menu.Press(Key::Choose), nullptr);
+  EXPECT_TRUE(menu.IsOpen());
+  menu.Press(Key::Up);  // Undo: always enabled
+  EXPECT_EQ(menu.Press(Key::Choose), b.undo.get());
+  EXPECT_FALSE(menu.IsOpen());
+}
+
+TEST(MenuModel, AccessKeysOpenAMenuAndChooseAnEntryInTheOpenOne) {
+  Bar b;
+  terminal::MenuModel menu;
+  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  const std::tuple<int, int, platform::MenuItem*> cases[] = {
+      // menu opened with, key typed in it, entry chosen
+      {'f', 'q', b.quit.get()}, {'F', 'Q', b.quit.get()}, {'e', 'a', b.select_all.get()},
+      {'e', 'u', b.undo.get()},  {'e', 'c', nullptr} /* disabled */, {'e', 'h', nullptr} /* hidden */,
+      {'e', 'z', nullptr},
+  };
+  for (const auto& [open, type, chosen] : cases) {
+    ASSERT_TRUE(menu.OpenWithAccessKey(open)) << static_cast<char>(open);
+    EXPECT_EQ(menu.Type(type), chosen) << static_cast<char>(open) << " " << static_cast<char>(type);
+    EXPECT_EQ(menu.IsOpen(), chosen == nullptr);
+    menu.Close();
+  }
+  EXPECT_FALSE(menu.OpenWithAccessKey('x'));
+}
+
+}  // namespace

@@ -1,0 +1,158 @@
+// The terminal screen in a child process on a pseudo-terminal of its own:
+// how Ctrl+C, a hang-up or the end of input ends the run, while keys are
+// read and while a command runs, and where it refuses to draw.
+
+#include "platform/terminal/terminal_screen.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <string>
+
+#include "platform/runtime.h"
+#include "platform/screen.h"
+#include "platform/shell.h"
+#include "platform/termination.h"
+#include "support/pty_run.h"
+
+namespace {
+
+using testing_support::ChildRun;
+using testing_support::Control;
+using testing_support::Describe;
+using testing_support::RunOnPty;
+
+// The screen's key loop on a terminal: how the run is asked to end.
+class InterruptedAt : public platform::ScreenEvents {
+ public:
+  explicit InterruptedAt(platform::Screen& screen) : screen_(screen) {}
+  void MenuItemChosen(platform::MenuItem&) override {}
+  void WindowCloseRequested(const platform::Window&) override {}
+  void EndRequested(int signal) override {
+    status = platform::ExitStatusOfSignal(signal);
+    screen_.EndEventLoop();
+  }
+  int EndIfAsked() override {
+    const int signal = platform::TerminationSignal();
+    if (signal) EndRequested(signal);
+    return signal;
+  }
+  int status = 0;
+
+ private:
+  platform::Screen& screen_;
+};
+
+enum class Then { Type, HangUp, EndInput };
+// What the program does meanwhile: the screen reads keys (its event loop), or
+// it reads none (a command runs, ended only once the run is asked to end).
+enum class Meanwhile { ReadKeys, RunACommand };
+
+struct KeyCase {
+  const char* name;
+  Control control;
+  Then then;
+  std::string typed;
+  int status;
+  Meanwhile meanwhile = Meanwhile::ReadKeys;
+};
+void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
+
+int ServeUntilInterrupted(const KeyCase& c, const std::function<void()>& ready) {
+  platform::TerminationWatch watch;
+  std::string why;
+  auto screen = platform::OpenTerminalScreen("Test", why);
+  if (!screen) return 99;
+  InterruptedAt events(*screen);
+  if (c.then == Then::EndInput) {  // input that has ended: a pipe with no writer left
+    int ends[2];
+    if (::pipe(ends) != 0 || ::dup2(ends[0], STDIN_FILENO) < 0) return 98;
+    ::close(ends[0]);
+    ::close(ends[1]);
+  }
+  ready();
+  if (c.meanwhile == Meanwhile::RunACommand) {
+    platform::CommandLimits limits;
+    limits.time_limit = std::chrono::seconds(5);
+    const platform::CommandOutcome outcome = platform::RunUntilAskedToEnd("sleep 5", limits, *screen);
+    if (!outcome.stopped) return 97;  // never asked to end
+    return 128 + platform::TerminationSignal();
+  }
+  screen->RunEventLoop(events);
+  return events.status;
+}
+
+class TerminalScreenOnAPty : public testing::TestWithParam<KeyCase> {};
+
+TEST_P(TerminalScreenOnAPty, EndsTheRunWithItsStatus) {
+  const KeyCase& c = GetParam();
+  const auto body = [&](const std::function<void()>& ready) { return ServeUntilInterrupted(c, ready); };
+  const ChildRun run = RunOnPty(c.control, body, [&](int& master) {
+    if (c.then == Then::HangUp) {
+      ::close(master);
+      master = -1;
+    } else {
+      [[maybe_unused]] ssize_t n = ::write(master, c.typed.data(), c.typed.size());
+    }
+  });
+  EXPECT_EQ(run.exited, c.status) << Describe(run);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , TerminalScreenOnAPty,
+    testing::Values(KeyCase{"CtrlCOnItsControllingTerminal", Control::Controlling, Then::Type, "\x03", 130},
+                    KeyCase{"CtrlCOnAnotherTerminal", Control::NotControlling, Then::Type, "\x03", 130},
+                    KeyCase{"CtrlZIsAKeyNotASuspend", Control::Controlling, Then::Type, "\x1a\x03", 130},
+                    KeyCase{"CtrlBackslashIsAKeyNotAQuit", Control::Controlling, Then::Type, "\x1c\x03", 130},
+                    KeyCase{"HangUpOfItsControllingTerminal", Control::Controlling, Then::HangUp, "", 129},
+                    KeyCase{"HangUpSeenOnTheInput", Control::NotControlling, Then::HangUp, "", 129},
+                    KeyCase{"EndOfInput", Control::NotControlling, Then::EndInput, "", 129},
+                    KeyCase{"CtrlCOnItsControllingTerminalWhileACommandRuns", Control::Controlling, Then::Type,
+                            "\x03", 130, Meanwhile::RunACommand},
+                    KeyCase{"CtrlCOnAnotherTerminalWhileACommandRuns", Control::NotControlling, Then::Type, "\x03",
+                            130, Meanwhile::RunACommand},
+                    KeyCase{"HangUpWhileACommandRuns", Control::NotControlling, Then::HangUp, "", 129,
+                            Meanwhile::RunACommand}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Only a terminal on both standard input and output is drawn on.
+struct RedirectCase {
+  const char* name;
+  int descriptor;  // the one that is a file
+};
+void PrintTo(const RedirectCase& c, std::ostream* os) { *os << c.name; }
+
+class TerminalScreenRefuses : public testing::TestWithParam<RedirectCase> {};
+
+TEST_P(TerminalScreenRefuses, WhereInputOrOutputIsAFile) {
+  const std::string file = testing::TempDir() + "terminal-redirect-" + GetParam().name;
+  const int descriptor = GetParam().descriptor;
+  const ChildRun run = RunOnPty(Control::Controlling, [&](const std::function<void()>&) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0 || ::dup2(fd, descriptor) < 0) return 90;
+    std::string why;
+    auto screen = platform::OpenTerminalScreen("Test", why);
+    if (screen) return 1;
+    std::fprintf(stderr, "%s", why.c_str());
+    return 0;
+  });
+  EXPECT_EQ(run.exited, 0) << Describe(run);
+  EXPECT_NE(run.error.find("not a terminal"), std::string::npos) << run.error;
+  EXPECT_EQ(std::filesystem::file_size(file), 0u) << "something was drawn into the file";
+  std::filesystem::remove(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(, TerminalScreenRefuses,
+                         testing::Values(RedirectCase{"OutputToAFile", STDOUT_FILENO},
+                                         RedirectCase{"InputFromAFile", STDIN_FILENO}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,175 @@
+// The terminal session in a child process on a pseudo-terminal of its own:
+// its crash handlers while it is open, and standard error held while the
+// terminal is drawn and written out after.
+
+#include "platform/terminal/terminal_session.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "support/pty_run.h"
+
+namespace {
+
+using testing_support::ChildRun;
+using testing_support::Control;
+using testing_support::Describe;
+using testing_support::RunOnPty;
+
+// The session puts in its crash handlers while it is open, and puts back
+// the ones it replaced when it ends.
+void Replaced(int) {}
+
+TEST(TerminalSession, CrashHandlersAreItsOwnOnlyWhileItIsOpen) {
+  const ChildRun run = RunOnPty(Control::Controlling, [](const std::function<void()>&) {
+    const int signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+    struct sigaction mine {};
+    mine.sa_handler = Replaced;
+    sigemptyset(&mine.sa_mask);
+    for (int s : signals) ::sigaction(s, &mine, nullptr);
+    auto handler = [](int s) {
+      struct sigaction now {};
+      ::sigaction(s, nullptr, &now);
+      return now.sa_handler;
+    };
+    std::string why;
+    auto session = platform::terminal::TerminalSession::Open("Test", why);
+    if (!session) return 90;
+    for (int s : signals) {
+      if (handler(s) == Replaced) return 10 + s;  // not restoring the terminal on a crash
+    }
+    session.reset();
+    for (int s : signals) {
+      if (handler(s) != Replaced) return 50 + s;  // still ours once the session has ended
+    }
+    return 0;
+  });
+  EXPECT_EQ(run.exited, 0) << Describe(run) << " (10 + N: signal N not handled while open; 50 + N: not put back)";
+}
+
+// Standard error while the terminal is drawn: held, and written out after.
+struct HeldCase {
+  const char* name;
+  std::optional<std::string> tmpdir;  // "fresh": a new empty folder
+  bool system_folder_writable;
+  std::size_t written;
+  bool all_written_out;
+  bool lost_said;
+  std::size_t line_end_at = 0;  // where the text has a line end of its own (0: none but the first)
+};
+void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
+
+class HeldStandardError : public testing::TestWithParam<HeldCase> {};
+
+// More than a pipe holds (64 KiB on Linux, 16 to 64 KiB on macOS), less than
+// the held file's cap: only a file holds it all.
+constexpr std::size_t kMoreThanAPipe = 128 << 10;
+// The held file's cap: what is held beyond it is dropped, and said so.
+constexpr std::size_t kHeldCap = 256 << 10;
+
+// The descriptors open in this process.
+int OpenDescriptors() {
+  int open = 0;
+  for (int fd = 0; fd < 1024; ++fd) open += ::fcntl(fd, F_GETFD) != -1;
+  return open;
+}
+
+TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
+  const HeldCase& c = GetParam();
+  std::string tmpdir = c.tmpdir.value_or("");
+  std::filesystem::path fresh;
+  if (c.tmpdir == "fresh") {
+    fresh = std::filesystem::path(testing::TempDir()) / (std::string("held-") + c.name);
+    std::filesystem::create_directories(fresh);
+    tmpdir = fresh.string();
+  }
+  const ChildRun run = RunOnPty(Control::Controlling, [&](const std::function<void()>&) {
+    if (!c.system_folder_writable) {
+#ifdef __linux__
+      // A mount namespace of our own, where the system's temporary folder is read-only.
+      if (::unshare(CLONE_NEWNS) != 0) return 77;
+      if (::mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return 77;
+      if (::mount("tmpfs", P_tmpdir, "tmpfs", MS_RDONLY, nullptr) != 0) return 77;
+#else
+      return 77;
+#endif
+    }
+    if (c.tmpdir) {
+      ::setenv("TMPDIR", tmpdir.c_str(), 1);
+    } else {
+      ::unsetenv("TMPDIR");
+    }
+    const int open_before = OpenDescriptors();
+    std::string why;
+    auto session = platform::terminal::TerminalSession::Open("Test", why);
+    if (!session) return 90;
+    std::string text = "complaint from the probe\n";
+    text.resize(std::max(text.size(), c.written), 'x');
+    if (c.written == 0) text.clear();
+    if (c.line_end_at) text[c.line_end_at] = '\n';
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t n = ::write(STDERR_FILENO, text.data() + at, text.size() - at);
+      if (n <= 0) break;  // a full pipe refuses the rest
+      at += static_cast<std::size_t>(n);
+    }
+    if (!fresh.empty() && !std::filesystem::is_empty(fresh)) return 91;  // the holding file has a name
+    session.reset();
+    if (OpenDescriptors() != open_before) return 92;  // a descriptor of what held it is left open
+    return 0;
+  });
+  if (run.exited == 77) {
+    GTEST_SKIP() << "no mount namespace here to make the system's temporary folder read-only";
+  }
+  EXPECT_EQ(run.exited, 0) << Describe(run)
+                           << " (91: the holding file could be seen in TMPDIR; 92: a descriptor is left open)";
+  if (c.written > 0) {
+    EXPECT_EQ(run.error.rfind("complaint from the probe\n", 0), 0u) << run.error.substr(0, 200);
+  }
+  if (c.all_written_out) {
+    EXPECT_EQ(run.error.size(), c.written) << run.error.substr(0, 200);
+  }
+  const std::string last = run.error.substr(run.error.size() > 300 ? run.error.size() - 300 : 0);
+  EXPECT_EQ(run.error.find("were lost") != std::string::npos, c.lost_said) << last;
+  // Each note the session adds starts a line of its own, with no empty line before it.
+  for (const std::string note : {"[", "Test: some messages"}) {
+    for (std::size_t at = run.error.find(note); at != std::string::npos; at = run.error.find(note, at + 1)) {
+      EXPECT_TRUE(at == 0 || run.error[at - 1] == '\n') << "glued to the line before: " << last;
+      EXPECT_FALSE(at >= 2 && run.error[at - 1] == '\n' && run.error[at - 2] == '\n') << "an empty line before: " << last;
+    }
+  }
+  if (!fresh.empty()) {
+    EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "the holding file is left in " << fresh;
+    std::filesystem::remove_all(fresh);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , HeldStandardError,
+    testing::Values(HeldCase{"InTmpdir", "fresh", true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirUnset", std::nullopt, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirEmpty", "", true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirMissing", "/nonexistent/folder", true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirUnwritable", "/proc", true, kMoreThanAPipe, true, false},
+                    HeldCase{"NoFolderNothingWritten", "/proc", false, 0, true, false},
+                    HeldCase{"NoFolderAFewLines", "/proc", false, 100, true, false},
+                    HeldCase{"NoFolderMoreThanAPipeHolds", "/proc", false, 1 << 20, false, true},
+                    HeldCase{"NoFolderFullPipeEndingAtALineEnd", "/proc", false, 1 << 20, false, true, (64 << 10) - 1},
+                    HeldCase{"MoreThanTheCap", "fresh", true, kHeldCap + 1000, false, false},
+                    HeldCase{"MoreThanTheCapWithALineEndAtIt", "fresh", true, kHeldCap + 1000, false, false,
+                             kHeldCap - 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
