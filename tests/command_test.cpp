@@ -387,6 +387,12 @@ const StopCase kStopCases[] = {
      "trap '' TERM; echo $$ > @GROUP@; printf MacPro1,1; while :; do sleep 0.05; done", true, 128 + SIGKILL},
     {"WatchedThatEndsIt", Ready::WatchedEnds, "echo $$ > @GROUP@; printf MacPro1,1; sleep 30 & wait", true,
      128 + SIGTERM},
+    // What it writes on its way out is still taken meanwhile: a full pipe
+    // would hold it up until it is killed.
+    {"WritesMuchOnItsWayOut", Ready::StopDescriptor,
+     "trap 'head -c 200000 /dev/zero >&2; exit 5' TERM; echo $$ > @GROUP@; printf MacPro1,1; "
+     "while :; do sleep 0.05; done",
+     true, 5},
     {"WatchedThatSaysNothing", Ready::WatchedSaysNothing,
      "echo $$ > @GROUP@; printf MacPro1,1; while [ ! -s @ESCAPED@ ]; do sleep 0.01; done; exit 3", false, 3},
 };

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -122,6 +123,25 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"HangUpWhileACommandRuns", Control::NotControlling, Then::HangUp, "", 129,
                             Meanwhile::RunACommand}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The terminal's input lent to a command's wait, where the terminal raises no
+// signals: a wake-up that finds nothing to read (another process on the
+// terminal took the key first) is no hang-up, and never waits for a key;
+// only several in a row are.
+TEST(TerminalScreenLentInput, AWakeUpWithNothingToReadIsNoHangUp) {
+  const ChildRun run = RunOnPty(Control::NotControlling, [](const std::function<void()>&) {
+    std::string why;
+    auto screen = platform::OpenTerminalScreen("Test", why);
+    if (!screen) return 99;
+    auto lent = screen->LentDescriptors();
+    if (lent.size() != 1 || lent[0].fd != STDIN_FILENO) return 98;
+    if (lent[0].meaning(POLLIN) != 0) return 10;
+    if (lent[0].meaning(POLLIN) != 0) return 11;
+    if (lent[0].meaning(POLLIN) != SIGHUP) return 12;
+    return 0;
+  });
+  EXPECT_EQ(run.exited, 0) << Describe(run) << " (10, 11: an empty wake-up taken as a hang-up; 12: never)";
+}
 
 // Only a terminal on both standard input and output is drawn on.
 struct RedirectCase {

@@ -9,9 +9,11 @@
 #include <curses.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <string>
@@ -201,9 +203,14 @@ class TerminalScreen : public Screen {
   // signal as which it asks the run to end, or 0.
   int InputMeaning(short revents) {
     if (!(revents & POLLIN)) return SIGHUP;  // a hang-up or an error, and nothing to read
+    // Only what is there is read: reads wait for a key, and another process
+    // on the terminal may have taken the one that woke us.
+    int there = 0;
+    if (::ioctl(STDIN_FILENO, FIONREAD, &there) != 0) return SIGHUP;
     char bytes[64];
-    const ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
-    if (n < 0 && errno != EAGAIN && errno != EINTR) return SIGHUP;
+    ssize_t n = 0;
+    if (there > 0) n = ::read(STDIN_FILENO, bytes, std::min(sizeof bytes, static_cast<std::size_t>(there)));
+    if (n < 0 && errno != EINTR) return SIGHUP;
     if (empty_reads_.Ended(n > 0)) return SIGHUP;
     for (ssize_t i = 0; i < n; ++i) {
       if (bytes[i] == kKeyCtrlC) return SIGINT;
