@@ -3,12 +3,14 @@
 // not cut short.
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -85,13 +87,22 @@ TEST(WriteWithoutWaiting, ASignalDoesNotCutTheWriteShort) {
   ASSERT_EQ(::pipe(ends), 0);
   const std::string text(256 << 10, 'e');
   std::string read_back;
+  // The reader starts with the signal blocked: it is for the writer.
+  sigset_t alarm, unblocked;
+  sigemptyset(&alarm);
+  sigaddset(&alarm, SIGALRM);
+  ::pthread_sigmask(SIG_BLOCK, &alarm, &unblocked);
   std::thread reader([&] {
     char buffer[4096];
-    for (ssize_t n; (n = ::read(ends[0], buffer, sizeof buffer)) > 0;) {
+    for (;;) {
+      const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
       read_back.append(buffer, static_cast<std::size_t>(n));
       ::usleep(1000);
     }
   });
+  ::pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
   struct sigaction tick {}, before {};
   tick.sa_handler = OnTick;
   sigemptyset(&tick.sa_mask);
