@@ -18,9 +18,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/process_environment.h"
 #include "platform/signal_chain.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -293,7 +292,7 @@ CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& li
     std::string text(command);
     char sh[] = "/bin/sh", dash_c[] = "-c";
     char* argv[] = {sh, dash_c, text.data(), nullptr};
-    if (int error = posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, environ)) {
+    if (int error = posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, ProcessEnvironment())) {
       return cannot_start(std::strerror(error));
     }
   }

@@ -4,6 +4,7 @@
 
 #include "platform/terminal/terminal_session.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -14,11 +15,13 @@
 #endif
 
 #include <algorithm>
-#include <filesystem>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "support/pty_run.h"
 
@@ -45,6 +48,7 @@ TEST(TerminalSession, CrashHandlersAreItsOwnOnlyWhileItIsOpen) {
       ::sigaction(s, nullptr, &now);
       return now.sa_handler;
     };
+    const int open_before = OpenDescriptors();
     std::string why;
     auto session = platform::terminal::TerminalSession::Open("Test", why);
     if (!session) return 90;
@@ -61,9 +65,35 @@ TEST(TerminalSession, CrashHandlersAreItsOwnOnlyWhileItIsOpen) {
 }
 
 // Standard error while the terminal is drawn: held, and written out after.
+// The folders these cases need are made with POSIX calls: Apple's libc++
+// makes std::filesystem unavailable below macOS 10.15, and every target is
+// built for 10.13 (libc++'s __availability, _LIBCPP_AVAILABILITY_FILESYSTEM_LIBRARY).
+
+// The names in `folder`, or nullopt where it cannot be read.
+std::optional<std::vector<std::string>> NamesIn(const std::string& folder) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return std::nullopt;
+  std::vector<std::string> names;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  ::closedir(dir);
+  return names;
+}
+
+// Which TMPDIR a case sets.
+enum class Tmpdir {
+  Unset,
+  Empty,
+  Fresh,        // a new empty folder
+  Missing,      // a folder that does not exist
+  NotAFolder,   // a regular file by that name: nobody can make a file in it, root included
+};
+
 struct HeldCase {
   const char* name;
-  std::optional<std::string> tmpdir;  // "fresh": a new empty folder
+  Tmpdir tmpdir;
   bool system_folder_writable;
   std::size_t written;
   bool all_written_out;
@@ -89,12 +119,27 @@ int OpenDescriptors() {
 
 TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   const HeldCase& c = GetParam();
-  std::string tmpdir = c.tmpdir.value_or("");
-  std::filesystem::path fresh;
-  if (c.tmpdir == "fresh") {
-    fresh = std::filesystem::path(testing::TempDir()) / (std::string("held-") + c.name);
-    std::filesystem::create_directories(fresh);
-    tmpdir = fresh.string();
+  // A folder of this case's own, for the fresh TMPDIR or the file named as one.
+  std::string own = testing::TempDir() + "held-" + c.name + "-XXXXXX";
+  ASSERT_NE(::mkdtemp(own.data()), nullptr) << own << ": " << std::strerror(errno);
+  std::string tmpdir, fresh;
+  switch (c.tmpdir) {
+    case Tmpdir::Unset:
+    case Tmpdir::Empty:
+      break;
+    case Tmpdir::Fresh:
+      tmpdir = fresh = own;
+      break;
+    case Tmpdir::Missing:
+      tmpdir = own + "/missing/folder";
+      break;
+    case Tmpdir::NotAFolder: {
+      tmpdir = own + "/file";
+      const int fd = ::open(tmpdir.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+      ASSERT_GE(fd, 0) << tmpdir << ": " << std::strerror(errno);
+      ::close(fd);
+      break;
+    }
   }
   const ChildRun run = RunOnPty(Control::Controlling, [&](const std::function<void()>&) {
     if (!c.system_folder_writable) {
@@ -107,12 +152,11 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
       return 77;
 #endif
     }
-    if (c.tmpdir) {
-      ::setenv("TMPDIR", tmpdir.c_str(), 1);
-    } else {
+    if (c.tmpdir == Tmpdir::Unset) {
       ::unsetenv("TMPDIR");
+    } else {
+      ::setenv("TMPDIR", tmpdir.c_str(), 1);
     }
-    const int open_before = OpenDescriptors();
     std::string why;
     auto session = platform::terminal::TerminalSession::Open("Test", why);
     if (!session) return 90;
@@ -125,11 +169,14 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
       if (n <= 0) break;  // a full pipe refuses the rest
       at += static_cast<std::size_t>(n);
     }
-    if (!fresh.empty() && !std::filesystem::is_empty(fresh)) return 91;  // the holding file has a name
+    if (!fresh.empty() && NamesIn(fresh) != std::vector<std::string>{}) return 91;  // the holding file has a name
     session.reset();
     if (OpenDescriptors() != open_before) return 92;  // a descriptor of what held it is left open
     return 0;
   });
+  const auto left = NamesIn(own);
+  for (const std::string& name : left.value_or(std::vector<std::string>{})) ::unlink((own + "/" + name).c_str());
+  ::rmdir(own.c_str());
   if (run.exited == 77) {
     GTEST_SKIP() << "no mount namespace here to make the system's temporary folder read-only";
   }
@@ -151,24 +198,26 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
     }
   }
   if (!fresh.empty()) {
-    EXPECT_TRUE(std::filesystem::is_empty(fresh)) << "the holding file is left in " << fresh;
-    std::filesystem::remove_all(fresh);
+    EXPECT_EQ(left, std::vector<std::string>{}) << "the holding file is left in " << fresh;
+  } else if (c.tmpdir == Tmpdir::NotAFolder) {
+    EXPECT_EQ(left, std::vector<std::string>{"file"}) << "the file named as TMPDIR is changed or gone";
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     , HeldStandardError,
-    testing::Values(HeldCase{"InTmpdir", "fresh", true, kMoreThanAPipe, true, false},
-                    HeldCase{"TmpdirUnset", std::nullopt, true, kMoreThanAPipe, true, false},
-                    HeldCase{"TmpdirEmpty", "", true, kMoreThanAPipe, true, false},
-                    HeldCase{"TmpdirMissing", "/nonexistent/folder", true, kMoreThanAPipe, true, false},
-                    HeldCase{"TmpdirUnwritable", "/proc", true, kMoreThanAPipe, true, false},
-                    HeldCase{"NoFolderNothingWritten", "/proc", false, 0, true, false},
-                    HeldCase{"NoFolderAFewLines", "/proc", false, 100, true, false},
-                    HeldCase{"NoFolderMoreThanAPipeHolds", "/proc", false, 1 << 20, false, true},
-                    HeldCase{"NoFolderFullPipeEndingAtALineEnd", "/proc", false, 1 << 20, false, true, (64 << 10) - 1},
-                    HeldCase{"MoreThanTheCap", "fresh", true, kHeldCap + 1000, false, false},
-                    HeldCase{"MoreThanTheCapWithALineEndAtIt", "fresh", true, kHeldCap + 1000, false, false,
+    testing::Values(HeldCase{"InTmpdir", Tmpdir::Fresh, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirUnset", Tmpdir::Unset, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirEmpty", Tmpdir::Empty, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirMissing", Tmpdir::Missing, true, kMoreThanAPipe, true, false},
+                    HeldCase{"TmpdirUnwritable", Tmpdir::NotAFolder, true, kMoreThanAPipe, true, false},
+                    HeldCase{"NoFolderNothingWritten", Tmpdir::NotAFolder, false, 0, true, false},
+                    HeldCase{"NoFolderAFewLines", Tmpdir::NotAFolder, false, 100, true, false},
+                    HeldCase{"NoFolderMoreThanAPipeHolds", Tmpdir::NotAFolder, false, 1 << 20, false, true},
+                    HeldCase{"NoFolderFullPipeEndingAtALineEnd", Tmpdir::NotAFolder, false, 1 << 20, false, true,
+                             (64 << 10) - 1},
+                    HeldCase{"MoreThanTheCap", Tmpdir::Fresh, true, kHeldCap + 1000, false, false},
+                    HeldCase{"MoreThanTheCapWithALineEndAtIt", Tmpdir::Fresh, true, kHeldCap + 1000, false, false,
                              kHeldCap - 1}),
     [](const auto& info) { return std::string(info.param.name); });
 

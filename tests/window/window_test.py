@@ -711,31 +711,50 @@ def screen_reader_case(program, fixtures, artefacts, case):
 
 
 class Tooltip(NamedTuple):
-    """What the fake sysctl prints, and the model label's tooltip as a screen reader reads it."""
+    """What the fake sysctl prints, the model label's tooltip as a screen reader
+    reads it, and whether the label is drawn wider than its box to show it whole."""
     output: str
     tooltip: str
+    widened: bool
 
 
 TOOLTIP_CASES = {
-    # Wider than its box but widened until it fits: no tooltip repeats it.
-    "tooltip-widened": Tooltip(output="MacBookPro11,1\n", tooltip=""),
+    # Wider than its box (about 160 px in a 100-px box), narrower than the
+    # window (213 px): widened until it fits, and no tooltip repeats it.
+    "tooltip-widened": Tooltip(output="MacBookPro11,1 15-inch\n", tooltip="", widened=True),
     # Wider than the whole window: shortened, and the tooltip holds it whole.
     "tooltip-shortened": Tooltip(output="MacBookPro11,1 with a name far too long for any window\n",
-                                 tooltip="MacBookPro11,1 with a name far too long for any window"),
+                                 tooltip="MacBookPro11,1 with a name far too long for any window", widened=False),
 }
 
 
 def tooltip_case(program, fixtures, artefacts, case):
     """A label shows a tooltip only where its text is shortened, and then the
-    whole text (GTK gives a tooltip to screen readers as the description)."""
-    output, tooltip = TOOLTIP_CASES[case].output, TOOLTIP_CASES[case].tooltip
-    proc, a11y, frame = start_and_answer(program, fixtures, output, 0, [])
+    whole text (GTK gives a tooltip to screen readers as the description). A
+    label that is widened until its text fits carries none: the case first
+    makes sure the label really is drawn wider than its box, its ink past the
+    box's edges, so that it tests what it says whatever the font."""
+    row = TOOLTIP_CASES[case]
+    proc, a11y, frame = start_and_answer(program, fixtures, row.output, 0, [])
     try:
-        model = output.rstrip("\n")
+        model = row.output.rstrip("\n")
         wait_for("the report", lambda: (lambda l: len(l) == 13 and l[0] == model)(a11y.labels()))
+        node = a11y.label_nodes()[0]
+        if row.widened:
+            w, h, px = screenshot(frame, artefacts, case)
+            scale = w / CLIENT_W
+            left, top, width, height = BOXES["Label13"]
+            box = (round(left * scale), round((left + width) * scale) - 1)
+            shown = node.queryComponent().getExtents(a11y.pyatspi.WINDOW_COORDS).width
+            y_from = h - round(CLIENT_H * scale) + round(top * scale)
+            first, last = ink(px, w, y_from, y_from + round(height * scale), "dark")
+            print(f"{case}: the label is {shown} px wide, its box {box[0]} to {box[1]}, its ink {first} to {last}")
+            check(shown > box[1] - box[0] + 1, f"the label is {shown} px wide: not widened past its box {box}")
+            check(first < box[0] and last > box[1], f"the ink ({first} to {last}) does not reach past the box {box}")
+            check(shown < w, f"the label is {shown} px wide, as wide as the window: shortened, not widened")
         time.sleep(0.2)  # the tooltip is set with the text
-        got = a11y.label_nodes()[0].description
-        check(got == tooltip, f"the model label's tooltip reads {got!r}, expected {tooltip!r}")
+        got = node.description
+        check(got == row.tooltip, f"the model label's tooltip reads {got!r}, expected {row.tooltip!r}")
         quit_with_ctrl_q(proc, frame)
     finally:
         end_started(proc)
