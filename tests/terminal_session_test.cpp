@@ -48,7 +48,6 @@ TEST(TerminalSession, CrashHandlersAreItsOwnOnlyWhileItIsOpen) {
       ::sigaction(s, nullptr, &now);
       return now.sa_handler;
     };
-    const int open_before = OpenDescriptors();
     std::string why;
     auto session = platform::terminal::TerminalSession::Open("Test", why);
     if (!session) return 90;
@@ -157,6 +156,7 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
     } else {
       ::setenv("TMPDIR", tmpdir.c_str(), 1);
     }
+    const int open_before = OpenDescriptors();
     std::string why;
     auto session = platform::terminal::TerminalSession::Open("Test", why);
     if (!session) return 90;
