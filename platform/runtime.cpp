@@ -132,8 +132,12 @@ int RuntimeExit() {
   for (const auto& window : state->windows) state->screen->CloseWindow(*window);
   state->windows.clear();
   state->application = nullptr;
-  state->screen.reset();  // the terminal is restored while our signal handlers still stand
+  state->screen.reset();  // the terminal is restored while the run still listens
   ForgetClasses();
+  // A request that came after the event loop ended (while the screen closed)
+  // ends the run as one that came before would have; one that comes after
+  // this ends the process itself.
+  if (int signal = state->termination.End()) status = ExitStatusOfSignal(signal);
   return status;
 }
 

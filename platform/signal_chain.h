@@ -59,7 +59,8 @@ void PassOn(int signal, const struct sigaction& replaced, siginfo_t* info, void*
 class CrashHandlers {
  public:
   using Handler = void (*)(int, siginfo_t*, void*);
-  void Install(Handler handler);
+  // `mask`: the signals held back while the handler runs (none by default).
+  void Install(Handler handler, const sigset_t* mask = nullptr);
   void Restore();
   // Async-signal-safe.
   void PassOnCrash(int signal, siginfo_t* info, void* context) const;

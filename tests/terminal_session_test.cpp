@@ -32,35 +32,46 @@ using testing_support::Control;
 using testing_support::Describe;
 using testing_support::RunOnPty;
 
-// The session puts in its crash handlers while it is open, and puts back
-// the ones it replaced when it ends.
-void Replaced(int) {}
-
-TEST(TerminalSession, CrashHandlersAreItsOwnOnlyWhileItIsOpen) {
+// The session takes the process's signals before curses starts, so that
+// ncurses finds handlers in place and puts in none of its own (it would
+// for SIGINT and SIGTERM, and end the process with 1), and gives none back
+// when it closes: the process's handlers stand through the run's end and the
+// process's exit. SIGHUP, which ncurses never takes, shows which handler is
+// the process's own.
+TEST(TerminalSession, FindsTheProcesssHandlersInPlaceAndLeavesThemThere) {
   const ChildRun run = RunOnPty(Control::Controlling, [](const std::function<void()>&) {
-    const int signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
-    struct sigaction mine {};
-    mine.sa_handler = Replaced;
-    sigemptyset(&mine.sa_mask);
-    for (int s : signals) ::sigaction(s, &mine, nullptr);
+    const int requests[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+    const int crashes[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+    for (int s : requests) ::signal(s, SIG_DFL);
+    for (int s : crashes) ::signal(s, SIG_DFL);
     auto handler = [](int s) {
       struct sigaction now {};
       ::sigaction(s, nullptr, &now);
-      return now.sa_handler;
+      return (now.sa_flags & SA_SIGINFO) ? reinterpret_cast<void*>(now.sa_sigaction)
+                                         : reinterpret_cast<void*>(now.sa_handler);
     };
     std::string why;
     auto session = platform::terminal::TerminalSession::Open("Test", why);
     if (!session) return 90;
-    for (int s : signals) {
-      if (handler(s) == Replaced) return 10 + s;  // not restoring the terminal on a crash
+    const void* ours = handler(SIGHUP);
+    if (ours == reinterpret_cast<void*>(SIG_DFL)) return 91;  // the process's handlers were not taken
+    for (int s : requests) {
+      if (handler(s) != ours) return 10 + s;  // another's handler (curses') runs in place of ours
+    }
+    for (int s : crashes) {
+      if (handler(s) == reinterpret_cast<void*>(SIG_DFL)) return 10 + s;  // a crash would leave the terminal broken
     }
     session.reset();
-    for (int s : signals) {
-      if (handler(s) != Replaced) return 50 + s;  // still ours once the session has ended
+    for (int s : requests) {
+      if (handler(s) != ours) return 50 + s;  // given away when the session ended
+    }
+    for (int s : crashes) {
+      if (handler(s) == reinterpret_cast<void*>(SIG_DFL)) return 50 + s;
     }
     return 0;
   });
-  EXPECT_EQ(run.exited, 0) << Describe(run) << " (10 + N: signal N not handled while open; 50 + N: not put back)";
+  EXPECT_EQ(run.exited, 0) << Describe(run)
+                           << " (10 + N: signal N not the process's while open; 50 + N: not once it has ended)";
 }
 
 // Standard error while the terminal is drawn: held, and written out after.

@@ -36,6 +36,7 @@
 #include "platform/layout_scale.h"
 #include "platform/menu_item.h"
 #include "platform/runtime.h"
+#include "platform/termination.h"
 #include "platform/text.h"
 #include "platform/window.h"
 #include "platform/window_class.h"
@@ -485,6 +486,9 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
     return nullptr;
   }
 #endif
+  // The process's handlers stand before the toolkit starts, so that it finds
+  // them in place and puts in none of its own.
+  OwnSignals();
   wxApp::SetInstance(new ScreenApp);
   // GTK takes the program's name from argv[0]: it becomes the instance half
   // of the X11 window class and the Wayland app id (GTK 3 sends
@@ -493,7 +497,17 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
   static WindowClass window_class = WindowClassOf(bundle);
   static char* argv[] = {window_class.instance.data(), nullptr};
   int argc = 1;
-  if (!wxEntryStart(argc, argv)) {
+  bool started = false;
+  {
+    // GTK's start sets SIGPIPE ignored for its sockets, and a signal that
+    // comes while it is ignored would be lost: held back meanwhile (a held
+    // signal is kept even while ignored), it reaches our handler once ours
+    // is back.
+    const SignalsHeld held(Held::Requests);
+    started = wxEntryStart(argc, argv);
+    OwnSignals();
+  }
+  if (!started) {
     why = "the display cannot be opened";
     return nullptr;
   }

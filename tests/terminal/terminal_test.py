@@ -32,10 +32,10 @@ import unicodedata
 from typing import NamedTuple, Optional
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
+from process_cases import CAPTIONS, CRASH_SIGNALS, PROCESS_CASES, REQUEST_SIGNALS, process_cases_for  # noqa: E402
 
 NEW_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "new_session.py")
 SSH_CONNECTION = "192.0.2.1 50022 192.0.2.2 22"  # client address and port, server address and port
-CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version " + os.environ.get("PROJECT_VERSION", "")
 
 
@@ -862,17 +862,6 @@ def size_case(program, fixtures, artefacts, case):
         term.close()
 
 
-# Signals whose default action ends the process: requests, after which the run
-# ends in order, and crashes, after which the terminal is restored and the
-# signal takes the action it replaced (here the default).
-# (SIGPOLL and the realtime signals are Linux's; macOS has none by those names.)
-REQUEST_SIGNALS = [name for name in ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE",
-                                     "XCPU", "XFSZ", "POLL", "RTMIN", "RTMAX"] if hasattr(signal, "SIG" + name)]
-# (SIGEMT is macOS's, where its default action ends the process with a core.)
-CRASH_SIGNALS = [name for name in ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS", "EMT"]
-                 if hasattr(signal, "SIG" + name)]
-
-
 def signals_case(program, fixtures, artefacts, case):
     """Every signal whose default action ends the process, sent at the notice and
     while the probe hangs: the run ends with 128 + N, nothing of the probe is
@@ -991,14 +980,78 @@ def stderr_unread_case(program, fixtures, artefacts, case):
         term.close()
 
 
-# Every case by name, with the function that runs it: CTest makes one test of each.
+# What the program alone is started with (set by the shell just before it
+# becomes the program): the preloaded library and what it reads, which the
+# pane's own shell and tools must not load.
+PROGRAM_ONLY = ("LD_PRELOAD", "RAISE_AT_CALL", "RAISE_SIGNAL")
+
+
+class TerminalFace:
+    """The terminal as a face for the process cases (process_cases.py)."""
+    name = "terminal"
+    signals_case = staticmethod(signals_case)
+    closed_descriptors_case = staticmethod(closed_descriptors_case)
+    stderr_unread_case = staticmethod(stderr_unread_case)
+    tostop_case = staticmethod(tostop_case)
+
+    def __init__(self, program, fixtures, artefacts, case):
+        self.program, self.fixtures, self.artefacts, self.case = program, fixtures, artefacts, case
+        self.runs = 0
+
+    def start(self, output, extra_env):
+        self.runs += 1
+        term = Terminal(self.artefacts, f"{self.case}-{self.runs}")
+        exports = " ".join(f"{k}={v}" for k, v in extra_env.items() if k in PROGRAM_ONLY)  # no quotes: inside sh -c '...'
+        term.start(self.program, self.fixtures, output, 0,
+                   {k: v for k, v in extra_env.items() if k not in PROGRAM_ONLY},
+                   before_exec=f"export {exports}" if exports else "")
+        return term
+
+    def pid(self, term):
+        return term.pid()
+
+    def notice(self, term):
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+
+    def dismiss(self, term):
+        term.keys("Enter")
+
+    def report(self, term, model):
+        wait_for("the report", lambda: not term.words_shown(NOTICE) and model in term.screen())
+
+    def open_menu(self, term):
+        term.keys("F10")
+        wait_for("the File menu", lambda: "Ctrl+Q" in term.screen())
+
+    def quit(self, term):
+        term.keys("C-q")
+
+    def ended(self, term):
+        return term.status(timeout=5), None, term.read("stderr")
+
+    def left_changed(self, term):
+        changed = [] if same_settings(term) else ["the terminal's modes are changed (stty -g)"]
+        if term.display("#{alternate_on}") != "0":
+            changed.append("the alternate screen is left on")
+        if term.display("#{cursor_flag}") != "1":
+            changed.append("the cursor is left hidden")
+        return changed
+
+    def close(self, term):
+        term.close()
+
+
+# Every case by name, with the function that runs it: CTest makes one test of
+# each. The process cases are those of process_cases.py, run in the terminal.
 CASE_RUNNERS = {**{name: run_case for name in CASES},
-                "tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
+                "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
                 **{name: colours_case for name in DEPTHS}, "gone": gone_case, "typeahead": typeahead_case,
                 **{name: killed_case for name in KILLED}, "dumb": dumb_case, "small": small_case, "wide": wide_case,
                 "access-key": access_key_case, **{name: tmpdir_case for name in TMPDIRS},
-                **{name: size_case for name in EXPORTED}, "signals": signals_case,
-                "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case}
+                **{name: size_case for name in EXPORTED},
+                **{name: (lambda program, fixtures, artefacts, case: PROCESS_CASES[case].run(
+                    TerminalFace(program, fixtures, artefacts, case), program, fixtures, artefacts, case))
+                   for name in process_cases_for("terminal")}}
 
 
 def main():
