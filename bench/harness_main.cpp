@@ -29,14 +29,15 @@ class HarnessScreen : public platform::Screen {
   void CloseWindow(const platform::Window& window) override { real_->CloseWindow(window); }
   void LabelTextChanged(const platform::Label& label) override { real_->LabelTextChanged(label); }
   void LabelColorChanged(const platform::Label& label) override { real_->LabelColorChanged(label); }
-  void ShowMessage(std::string_view text, const platform::Window* parent) override {
-    real_->ShowMessage(text, parent);
+  void ShowMessage(std::string_view text, const platform::Window* parent, platform::ScreenEvents& events) override {
+    real_->ShowMessage(text, parent, events);
   }
   void RunEventLoop(platform::ScreenEvents& events) override {
     bench::ReportWhenPainted([this] { real_->EndEventLoop(); });
     real_->RunEventLoop(events);
   }
   void EndEventLoop() override { real_->EndEventLoop(); }
+  std::vector<platform::LentDescriptor> LentDescriptors() override { return real_->LentDescriptors(); }
 
  private:
   std::unique_ptr<platform::Screen> real_;

@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "platform/process_environment.h"
 #include "platform/termination.h"
@@ -196,16 +197,20 @@ class Collector {
     pipes_[1] = {err_fd, &outcome.error_output, limits.max_error_output, &outcome.error_bytes_dropped};
   }
 
-  // Waits up to `wait` for output, a closed pipe or the stop descriptor, and
-  // takes what has come. False once a stop is requested.
-  bool Take(milliseconds wait, int stop_fd) {
-    pollfd fds[3];
-    nfds_t n = 0;
-    for (const Pipe& p : pipes_) fds[n++] = {p.fd, POLLIN, 0};
-    fds[n++] = {stop_fd, POLLIN, 0};
-    int ready = ::poll(fds, n, static_cast<int>(wait.count()));
+  // Waits up to `wait` for output, a closed pipe, the stop descriptor or one
+  // of `watched`, and takes what has come. False once a stop is requested.
+  bool Take(milliseconds wait, int stop_fd, const std::vector<WatchedDescriptor>& watched) {
+    std::vector<pollfd> fds;
+    fds.reserve(3 + watched.size());
+    for (const Pipe& p : pipes_) fds.push_back({p.fd, POLLIN, 0});
+    fds.push_back({stop_fd, POLLIN, 0});
+    for (const WatchedDescriptor& w : watched) fds.push_back({w.fd, w.events, 0});
+    int ready = ::poll(fds.data(), fds.size(), static_cast<int>(wait.count()));
     if (ready <= 0) return true;  // nothing yet, or a signal cut the wait short
     if (stop_fd >= 0 && fds[2].revents) return false;
+    for (std::size_t i = 0; i < watched.size(); ++i) {
+      if (fds[3 + i].revents && watched[i].ends(fds[3 + i].revents)) return false;
+    }
     for (int i = 0; i < 2; ++i) {
       if (fds[i].revents) Drain(pipes_[i]);
     }
@@ -264,7 +269,8 @@ milliseconds NextWait(milliseconds wait) { return std::min(wait * 2, millisecond
 
 }  // namespace
 
-CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& limits, int stop_fd) {
+CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& limits, int stop_fd,
+                               const std::vector<WatchedDescriptor>& watched) {
   CommandOutcome outcome;
   outcome.exit_code = kExitCannotStart;
   const auto cannot_start = [&outcome](const char* why) {
@@ -304,7 +310,7 @@ CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& li
       timed_out = true;
       break;
     }
-    if (!collector.Take(std::min(left, wait), stop_fd)) {
+    if (!collector.Take(std::min(left, wait), stop_fd, watched)) {
       stopped = true;
       break;
     }
@@ -315,9 +321,9 @@ CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& li
     // The group gets its grace period (a stop request a shorter one), then SIGKILL.
     group.Signal(SIGTERM);
     const Clock::time_point until =
-        Clock::now() + (stopped ? std::min(limits.grace, milliseconds{200}) : limits.grace);
+        Clock::now() + (stopped ? std::min(limits.grace, kStopGrace) : limits.grace);
     for (milliseconds nap{1}; !group.Ended() && Clock::now() < until; nap = NextWait(nap)) {
-      collector.Take(nap, -1);
+      collector.Take(nap, -1, {});
     }
   }
   collector.TakeWhatIsThere();

@@ -1,4 +1,5 @@
-// Writing piece by piece, each piece only where poll says it is taken.
+// Writing piece by piece, each piece only where poll says it is taken, and
+// the notes said about it, each on a line of its own.
 
 #include "platform/error_output.h"
 
@@ -38,6 +39,35 @@ std::size_t WriteWithoutWaiting(int fd, const char* data, std::size_t length, in
     written += static_cast<std::size_t>(n);
   }
   return written;
+}
+
+Note& Note::operator<<(std::string_view text) {
+  for (char c : text) {
+    if (length_ == sizeof text_) break;
+    text_[length_++] = c;
+  }
+  return *this;
+}
+
+Note& Note::operator<<(unsigned long long number) {
+  char digits[24];
+  std::size_t at = sizeof digits;
+  do {
+    digits[--at] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  return *this << std::string_view(digits + at, sizeof digits - at);
+}
+
+bool WriteNote(int fd, LineEnd& line, const Note& note, int patience_ms) {
+  char text[sizeof(Note) + 2];
+  std::size_t length = 0;
+  if (line.Open()) text[length++] = '\n';
+  for (char c : note.Text()) text[length++] = c;
+  text[length++] = '\n';
+  const std::size_t written = WriteWithoutWaiting(fd, text, length, patience_ms);
+  line.Wrote(text, written);
+  return written == length;
 }
 
 }  // namespace platform

@@ -24,6 +24,7 @@ class EventRouter : public ScreenEvents {
   void MenuItemChosen(MenuItem& item) override;
   void WindowCloseRequested(const Window& window) override;
   void EndRequested(int signal) override;
+  int EndIfAsked() override;
 };
 
 struct RunState {
@@ -68,7 +69,19 @@ void EventRouter::WindowCloseRequested(const Window& window) {
   if (state.windows.empty()) run_state::Quit();
 }
 
-void EventRouter::EndRequested(int signal) { run_state::EndRun(ExitStatusOfSignal(signal)); }
+// A request through the screen is the run's request as a signal's is: the
+// waits that follow (a message box, a command) see it, and the first request
+// wins.
+void EventRouter::EndRequested(int signal) {
+  RequestTermination(signal);
+  run_state::EndRun(ExitStatusOfSignal(TerminationSignal()));
+}
+
+int EventRouter::EndIfAsked() {
+  const int signal = TerminationSignal();
+  if (signal) run_state::EndRun(ExitStatusOfSignal(signal));
+  return signal;
+}
 
 }  // namespace
 
@@ -139,7 +152,7 @@ void MessageBox(std::string_view text) {
   RunState& state = State();
   const Window* parent = state.windows.empty() ? nullptr : state.windows.back().get();
   ThrowIfTerminationRequested();
-  state.screen->ShowMessage(ForDisplay(text), parent);
+  state.screen->ShowMessage(ForDisplay(text), parent, state.router);
   // A screen closes its box early when the run is asked to end: nothing after it runs.
   ThrowIfTerminationRequested();
 }

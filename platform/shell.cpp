@@ -6,11 +6,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "platform/hw_model_stand_in.h"
 #include "platform/application.h"
 #include "platform/error_output.h"
 #include "platform/run_state.h"
+#include "platform/screen.h"
 #include "platform/termination.h"
 
 namespace platform {
@@ -29,12 +31,6 @@ namespace {
 // nobody reads never does): what is not taken by then is dropped.
 constexpr int kPatienceMs = 100;
 
-// The end of the note on what was dropped. Read through a volatile pointer, so
-// that it is copied from the read-only data whole: a known text copied inline
-// is written by 32-bit x86 code in 4-byte pieces, which Debian's package
-// checker reads as misspelt words.
-const char* const volatile kDroppedNote = " more bytes of the command's standard error were dropped]\n";
-
 // What the command wrote to standard error goes to ours once it has ended,
 // so that it never writes to our terminal itself; and where it could not be
 // started, why. Never held up by a reader that does not read: what is not
@@ -44,23 +40,34 @@ void PassOnErrorOutput(const CommandOutcome& outcome) {
   std::size_t dropped = outcome.error_bytes_dropped;
   const std::string& text = outcome.error_output;
   const std::size_t written = WriteWithoutWaiting(STDERR_FILENO, text.data(), text.size(), kPatienceMs);
+  LineEnd line;
+  line.Wrote(text.data(), written);
   dropped += text.size() - written;
   if (dropped) {
-    std::string note = written && text[written - 1] != '\n' ? "\n[" : "[";
-    note.append(std::to_string(dropped)).append(kDroppedNote);
-    WriteWithoutWaiting(STDERR_FILENO, note.data(), note.size(), 0);
+    WriteNote(STDERR_FILENO, line, Note() << "[" << dropped << " more bytes of the command's standard error were dropped]",
+              0);
   }
   if (!outcome.cannot_start.empty()) {
-    std::string line(ApplicationBundle().name);
-    line.append(": ").append(outcome.cannot_start).append("\n");
-    WriteWithoutWaiting(STDERR_FILENO, line.data(), line.size(), kPatienceMs);
+    WriteNote(STDERR_FILENO, line, Note() << ApplicationBundle().name << ": " << outcome.cannot_start, kPatienceMs);
   }
 }
 }  // namespace
 
+CommandOutcome RunUntilAskedToEnd(std::string_view command, const CommandLimits& limits, Screen& screen) {
+  std::vector<WatchedDescriptor> watched;
+  for (LentDescriptor& lent : screen.LentDescriptors()) {
+    watched.push_back({lent.fd, lent.events, [meaning = std::move(lent.meaning)](short revents) {
+                         const int signal = meaning(revents);
+                         if (signal) RequestTermination(signal);
+                         return signal != 0;
+                       }});
+  }
+  return RunShellCommand(command, limits, TerminationDescriptor(), watched);
+}
+
 void Shell::Execute(std::string_view command) {
   ThrowIfTerminationRequested();
-  CommandOutcome outcome = RunShellCommand(command, limits_, TerminationDescriptor());
+  CommandOutcome outcome = RunUntilAskedToEnd(command, limits_, run_state::CurrentScreen());
   // A question this system has no answer for may be answered by the firmware.
   if (!outcome.stopped) AnswerHwModelFromFirmware(command, outcome);
   PassOnErrorOutput(outcome);

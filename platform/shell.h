@@ -12,7 +12,15 @@
 
 namespace platform {
 
+class Screen;
+
 void BindShellRunner();
+
+// Runs `command` as part of a run: ended early (the outcome says `stopped`)
+// once the run is asked to end, by a signal or by what `screen` lends the
+// wait (Ctrl+C typed where the terminal raises no signal, the terminal or
+// the display gone), which then becomes the run's request to end.
+CommandOutcome RunUntilAskedToEnd(std::string_view command, const CommandLimits& limits, Screen& screen);
 
 class Shell : public Object {
  public:

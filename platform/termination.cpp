@@ -20,7 +20,12 @@ namespace platform {
 
 namespace {
 
-volatile std::sig_atomic_t requested = 0;
+// The first request's signal, or 0. Set with one compare-and-exchange, so
+// that "the first request wins" holds whatever runs between a look and a
+// store (a handler is also called directly, by RequestTermination, with the
+// signals not held back). Lock-free, so a handler may use it.
+std::atomic<int> requested{0};
+static_assert(std::atomic<int>::is_always_lock_free);
 volatile std::sig_atomic_t listening = 0;  // a run notices requests
 int pipe_read = -1;
 int pipe_write = -1;
@@ -71,7 +76,8 @@ sigset_t OurSignals(Held which = Held::RequestsAndCrashes) {
 }
 
 void Record(int signal) {
-  if (!requested) requested = signal;
+  int none = 0;
+  requested.compare_exchange_strong(none, signal);
   if (pipe_write >= 0) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(pipe_write, &byte, 1);  // full: already readable
@@ -163,7 +169,7 @@ SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); 
 
 TerminationWatch::TerminationWatch() {
   OwnSignals();
-  requested = 0;
+  requested.store(0);
   OpenPipe();  // no pipe: requests are still recorded, and noticed where the run looks
   std::atomic_signal_fence(std::memory_order_seq_cst);
   listening = 1;

@@ -5,6 +5,7 @@
 #include "platform/command.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -19,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/processes.h"
 
@@ -354,6 +356,76 @@ TEST(ShellCommandStop, EndsTheCommandAndItsGroupOnceTheStopDescriptorIsReadable)
   EXPECT_EQ(outcome.output, "MacPro1,1");
   EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
 }
+
+// What else may end a command early: a descriptor more that its wait
+// watches, where what made it ready says so (a key typed that asks the run to
+// end). One whose readiness says nothing is watched on and the command runs
+// to its end. A stop gives the group a short grace whatever grace the time
+// limit gives: a command that ignores SIGTERM is killed soon after, not an
+// hour later (with the time limit's grace this test would not end).
+enum class Ready { StopDescriptor, WatchedEnds, WatchedSaysNothing };
+struct StopCase {
+  const char* name;
+  Ready ready;
+  const char* command;
+  bool stopped;
+  std::int32_t exit_code;
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class ShellCommandStopSources : public testing::TestWithParam<StopCase> {};
+
+TEST_P(ShellCommandStopSources, EndTheCommandOnlyWhenTheySaySo) {
+  const StopCase& c = GetParam();
+  PidFile group, told;
+  int stop[2], watched[2];
+  ASSERT_EQ(::pipe(stop), 0);
+  ASSERT_EQ(::pipe(watched), 0);
+  std::thread ready([&] {
+    for (int i = 0; i < 500 && group.Read() == 0; ++i) ::usleep(10'000);
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(c.ready == Ready::StopDescriptor ? stop[1] : watched[1], &byte, 1);
+  });
+  int calls = 0;
+  const std::vector<platform::WatchedDescriptor> watch{{watched[0], POLLIN, [&](short revents) {
+                                                          ++calls;
+                                                          char byte;
+                                                          if (revents & POLLIN) {
+                                                            [[maybe_unused]] ssize_t n = ::read(watched[0], &byte, 1);
+                                                          }
+                                                          std::ofstream(told.path()) << 1;  // the command may end now
+                                                          return c.ready == Ready::WatchedEnds;
+                                                        }}};
+  CommandLimits limits;
+  limits.time_limit = 60s;
+  limits.grace = 1h;
+  platform::CommandOutcome outcome = RunShellCommand(WithFiles(c.command, group, told), limits, stop[0], watch);
+  ready.join();
+  for (int fd : {stop[0], stop[1], watched[0], watched[1]}) ::close(fd);
+  EXPECT_EQ(outcome.stopped, c.stopped);
+  EXPECT_EQ(outcome.exit_code, c.exit_code);
+  EXPECT_EQ(outcome.output, "MacPro1,1");
+  EXPECT_EQ(calls, c.ready == Ready::StopDescriptor ? 0 : 1);
+  EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
+}
+
+const StopCase kStopCases[] = {
+    {"StopDescriptorWithAnHoursGrace", Ready::StopDescriptor,
+     "trap '' TERM; echo $$ > @GROUP@; printf MacPro1,1; while :; do sleep 0.05; done", true, 128 + SIGKILL},
+    {"WatchedThatEndsIt", Ready::WatchedEnds, "echo $$ > @GROUP@; printf MacPro1,1; sleep 30 & wait", true,
+     128 + SIGTERM},
+    // What it writes on its way out is still taken meanwhile: a full pipe
+    // would hold it up until it is killed.
+    {"WritesMuchOnItsWayOut", Ready::StopDescriptor,
+     "trap 'head -c 200000 /dev/zero >&2; exit 5' TERM; echo $$ > @GROUP@; printf MacPro1,1; "
+     "while :; do sleep 0.05; done",
+     true, 5},
+    {"WatchedThatSaysNothing", Ready::WatchedSaysNothing,
+     "echo $$ > @GROUP@; printf MacPro1,1; while [ ! -s @ESCAPED@ ]; do sleep 0.01; done; exit 3", false, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandStopSources, testing::ValuesIn(kStopCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ShellCommandLimits, TimeLimitEndsTheWholeProcessGroup) {
   char pids[] = "/tmp/redodiraduv-pids-XXXXXX";

@@ -1,21 +1,28 @@
 // The shell-runner object: created only once bound, keeps its result, and
-// where the shell cannot be started reports 127 and says why once.
+// where the shell cannot be started reports 127 and says why once; its notes
+// on the command's standard error stand on lines of their own; a request to
+// end the run while the command runs ends the run.
 
 #include "platform/shell.h"
 
 #include <sys/resource.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/command.h"
 #include "platform/headless/headless_screen.h"
 #include "platform/runtime.h"
+#include "platform/termination.h"
+#include "support/processes.h"
 
 namespace {
 
@@ -131,46 +138,109 @@ const StartFailureCase kStartFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, testing::ValuesIn(kStartFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// What the probe writes to standard error beyond its cap is dropped, and a
-// note on our standard error says how much, on a line of its own.
-struct DroppedErrorCase {
+// Notes about what the command wrote to standard error are passed on after
+// it, each on a line of its own: after a last line cut at the cap, after
+// one that ends exactly at the cap (no empty line between), and none at all
+// where nothing was dropped.
+struct NoteCase {
   const char* name;
   const char* command;
-  std::size_t cap;
-  std::string said;  // on our standard error
+  std::size_t cap;    // bytes of the command's standard error kept
+  const char* said;   // on our standard error
 };
+void PrintTo(const NoteCase& c, std::ostream* os) { *os << c.name; }
 
-class ShellDroppedError : public testing::TestWithParam<DroppedErrorCase> {};
+class ShellErrorOutputNotes : public testing::TestWithParam<NoteCase> {};
 
-TEST_P(ShellDroppedError, IsCountedInANoteOnALineOfItsOwn) {
-  const DroppedErrorCase& c = GetParam();
+TEST_P(ShellErrorOutputNotes, StandOnLinesOfTheirOwn) {
+  const NoteCase& c = GetParam();
   platform::RuntimeOptions options;
   options.shell_limits.max_error_output = c.cap;
   platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3}, options);
   platform::SetUpFrameworkClasses();
   platform::BindShellRunner();
-  platform::Ref<platform::Shell> shell = platform::Create<platform::Shell>();
   std::string said;
   {
+    platform::Ref<platform::Shell> shell = platform::Create<platform::Shell>();
     CapturedStandardError captured;
     shell->Execute(c.command);
     said = captured.Release();
   }
+  platform::RuntimeExit();
   EXPECT_EQ(said, c.said);
-  shell = nullptr;
-  EXPECT_EQ(platform::RuntimeExit(), 0);
 }
 
-const DroppedErrorCase kDroppedErrors[] = {
+const NoteCase kNoteCases[] = {
     {"WithinTheCap", "printf 'abc\\n' >&2", 16, "abc\n"},
-    {"BeyondTheCapInALine", "printf 'abcdefghij' >&2", 4,
-     "abcd\n[6 more bytes of the command's standard error were dropped]\n"},
-    {"BeyondTheCapAtALineEnd", "printf 'abc\\ndefgh' >&2", 4,
+    {"NothingDropped", "printf 'partial' >&2", 8, "partial"},
+    {"CutMidLine", "printf 'complaint that goes on' >&2", 8,
+     "complain\n[14 more bytes of the command's standard error were dropped]\n"},
+    {"CutAtALineEnd", "printf 'line of\\nand more\\n' >&2", 8,
+     "line of\n[9 more bytes of the command's standard error were dropped]\n"},
+    {"CutJustAfterALineEnd", "printf 'abc\\ndefgh' >&2", 4,
      "abc\n[5 more bytes of the command's standard error were dropped]\n"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cases, ShellDroppedError, testing::ValuesIn(kDroppedErrors),
+INSTANTIATE_TEST_SUITE_P(Cases, ShellErrorOutputNotes, testing::ValuesIn(kNoteCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A file a command writes its process id to, removed afterwards.
+class PidFile {
+ public:
+  PidFile() {
+    int fd = ::mkstemp(path_);
+    if (fd >= 0) ::close(fd);
+  }
+  ~PidFile() { std::remove(path_); }
+  PidFile(const PidFile&) = delete;
+  PidFile& operator=(const PidFile&) = delete;
+  const char* path() const { return path_; }
+  pid_t Read() const {
+    pid_t pid = 0;
+    std::ifstream(path_) >> pid;
+    return pid;
+  }
+
+ private:
+  char path_[40] = "/tmp/redodiraduv-pid-XXXXXX";
+};
+
+// The command with @GROUP@ and @ESCAPED@ replaced by the files' paths.
+std::string WithFiles(std::string command, const PidFile& group, const PidFile& escaped) {
+  for (auto [mark, path] : {std::pair{"@GROUP@", group.path()}, std::pair{"@ESCAPED@", escaped.path()}}) {
+    const std::size_t length = std::string_view(mark).size();
+    for (std::size_t at; (at = command.find(mark)) != std::string::npos;) command.replace(at, length, path);
+  }
+  return command;
+}
+
+// A request to end that arrives while the command runs ends the run, also
+// where the command then exits with status 0: its output is no answer.
+TEST(Shell, ARequestWhileTheCommandRunsEndsTheRunEvenWhereTheCommandExitsZero) {
+  platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});
+  platform::SetUpFrameworkClasses();
+  platform::BindShellRunner();
+  PidFile group, unused;
+  std::thread ask([&] {
+    for (int i = 0; i < 500 && group.Read() == 0; ++i) ::usleep(10'000);
+    ::kill(::getpid(), SIGTERM);
+  });
+  int ended_as = 0;
+  {
+    platform::Ref<platform::Shell> shell = platform::Create<platform::Shell>();
+    try {
+      shell->Execute(
+          WithFiles("trap 'exit 0' TERM; echo $$ > @GROUP@; printf MacPro1,1; while :; do sleep 1; done", group, unused));
+    } catch (const platform::TerminationRequested& request) {
+      ended_as = request.Signal();
+    }
+    EXPECT_EQ(shell->Result(), "") << "the command's output was taken as its answer";
+  }
+  ask.join();
+  platform::RuntimeExit();
+  EXPECT_EQ(ended_as, SIGTERM);
+  EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
+}
 
 TEST(Shell, CreatedOnlyAfterBindingAndKeepsItsResult) {
   platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -37,6 +38,35 @@ TEST(TerminalKeys, AShortcutIsShownOnlyWhereItsKeyDoesWhatTheEntrySays) {
     EXPECT_EQ(terminal::ShownShortcut(shortcut).has_value(),
               terminal::ShortcutOfKey(letter - 'A' + 1) == std::optional<std::string>(shortcut))
         << shortcut;
+  }
+}
+
+// One read of a ready terminal that yields no key (another process on the
+// terminal took the byte first) is no end of its input; several in a row are,
+// and a key or a quiet wait between them starts the count again.
+TEST(TerminalKeys, OnlyEmptyReadsInARowMeanTheInputEnded) {
+  using platform::terminal::EmptyReads;
+  struct Step {
+    char read;  // 'k': a key, '-': nothing, 'q': no input ready in a while
+    bool ended;
+  };
+  const std::vector<std::vector<Step>> cases = {
+      {{'-', false}},
+      {{'-', false}, {'-', false}, {'-', true}},
+      {{'-', false}, {'-', false}, {'k', false}, {'-', false}, {'-', false}, {'-', true}},
+      {{'-', false}, {'-', false}, {'q', false}, {'-', false}, {'-', false}, {'-', true}},
+      {{'k', false}, {'k', false}, {'k', false}},
+  };
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EmptyReads reads;
+    for (std::size_t step = 0; step < cases[i].size(); ++step) {
+      const Step& s = cases[i][step];
+      if (s.read == 'q') {
+        reads.Reset();
+        continue;
+      }
+      EXPECT_EQ(reads.Ended(s.read == 'k'), s.ended) << "case " << i << ", step " << step;
+    }
   }
 }
 

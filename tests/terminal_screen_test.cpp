@@ -7,10 +7,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -19,6 +21,7 @@
 
 #include "platform/runtime.h"
 #include "platform/screen.h"
+#include "platform/shell.h"
 #include "platform/termination.h"
 #include "support/pty_run.h"
 
@@ -39,6 +42,11 @@ class InterruptedAt : public platform::ScreenEvents {
     status = platform::ExitStatusOfSignal(signal);
     screen_.EndEventLoop();
   }
+  int EndIfAsked() override {
+    const int signal = platform::TerminationSignal();
+    if (signal) EndRequested(signal);
+    return signal;
+  }
   int status = 0;
 
  private:
@@ -47,7 +55,7 @@ class InterruptedAt : public platform::ScreenEvents {
 
 enum class Then { Type, HangUp, EndInput };
 // What the program does meanwhile: the screen reads keys (its event loop), or
-// it reads none (a command runs, waiting only for the run to be asked to end).
+// it reads none (a command runs, ended only once the run is asked to end).
 enum class Meanwhile { ReadKeys, RunACommand };
 
 struct KeyCase {
@@ -74,11 +82,10 @@ int ServeUntilInterrupted(const KeyCase& c, const std::function<void()>& ready) 
   }
   ready();
   if (c.meanwhile == Meanwhile::RunACommand) {
-    pollfd asked{platform::TerminationDescriptor(), POLLIN, 0};
-    int ready_count;
-    while ((ready_count = ::poll(&asked, 1, 5000)) < 0 && errno == EINTR) {
-    }
-    if (ready_count != 1) return 97;  // never asked to end
+    platform::CommandLimits limits;
+    limits.time_limit = std::chrono::seconds(5);
+    const platform::CommandOutcome outcome = platform::RunUntilAskedToEnd("sleep 5", limits, *screen);
+    if (!outcome.stopped) return 97;  // never asked to end
     return 128 + platform::TerminationSignal();
   }
   screen->RunEventLoop(events);
@@ -117,6 +124,25 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"HangUpWhileACommandRuns", Control::NotControlling, Then::HangUp, "", 129,
                             Meanwhile::RunACommand}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The terminal's input lent to a command's wait, where the terminal raises no
+// signals: a wake-up that finds nothing to read (another process on the
+// terminal took the key first) is no hang-up, and never waits for a key;
+// only several in a row are.
+TEST(TerminalScreenLentInput, AWakeUpWithNothingToReadIsNoHangUp) {
+  const ChildRun run = RunOnPty(Control::NotControlling, [](const std::function<void()>&) {
+    std::string why;
+    auto screen = platform::OpenTerminalScreen("Test", why);
+    if (!screen) return 99;
+    auto lent = screen->LentDescriptors();
+    if (lent.size() != 1 || lent[0].fd != STDIN_FILENO) return 98;
+    if (lent[0].meaning(POLLIN) != 0) return 10;
+    if (lent[0].meaning(POLLIN) != 0) return 11;
+    if (lent[0].meaning(POLLIN) != SIGHUP) return 12;
+    return 0;
+  });
+  EXPECT_EQ(run.exited, 0) << Describe(run) << " (10, 11: an empty wake-up taken as a hang-up; 12: never)";
+}
 
 // Only a terminal on both standard input and output is drawn on.
 struct RedirectCase {

@@ -108,6 +108,7 @@ struct HeldCase {
   std::size_t written;
   bool all_written_out;
   bool lost_said;
+  std::size_t line_end_at = 0;  // where the text has a line end of its own (0: none but the first)
 };
 void PrintTo(const HeldCase& c, std::ostream* os) { *os << c.name; }
 
@@ -116,6 +117,15 @@ class HeldStandardError : public testing::TestWithParam<HeldCase> {};
 // More than a pipe holds (64 KiB on Linux, 16 to 64 KiB on macOS), less than
 // the held file's cap: only a file holds it all.
 constexpr std::size_t kMoreThanAPipe = 128 << 10;
+// The held file's cap: what is held beyond it is dropped, and said so.
+constexpr std::size_t kHeldCap = 256 << 10;
+
+// The descriptors open in this process.
+int OpenDescriptors() {
+  int open = 0;
+  for (int fd = 0; fd < 1024; ++fd) open += ::fcntl(fd, F_GETFD) != -1;
+  return open;
+}
 
 TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   const HeldCase& c = GetParam();
@@ -157,18 +167,22 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
     } else {
       ::setenv("TMPDIR", tmpdir.c_str(), 1);
     }
+    const int open_before = OpenDescriptors();
     std::string why;
     auto session = platform::terminal::TerminalSession::Open("Test", why);
     if (!session) return 90;
     std::string text = "complaint from the probe\n";
     text.resize(std::max(text.size(), c.written), 'x');
     if (c.written == 0) text.clear();
+    if (c.line_end_at) text[c.line_end_at] = '\n';
     for (std::size_t at = 0; at < text.size();) {
       const ssize_t n = ::write(STDERR_FILENO, text.data() + at, text.size() - at);
       if (n <= 0) break;  // a full pipe refuses the rest
       at += static_cast<std::size_t>(n);
     }
     if (!fresh.empty() && NamesIn(fresh) != std::vector<std::string>{}) return 91;  // the holding file has a name
+    session.reset();
+    if (OpenDescriptors() != open_before) return 92;  // a descriptor of what held it is left open
     return 0;
   });
   const auto left = NamesIn(own);
@@ -177,7 +191,8 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   if (run.exited == 77) {
     GTEST_SKIP() << "no mount namespace here to make the system's temporary folder read-only";
   }
-  EXPECT_EQ(run.exited, 0) << Describe(run) << " (91: the holding file could be seen in TMPDIR)";
+  EXPECT_EQ(run.exited, 0) << Describe(run)
+                           << " (91: the holding file could be seen in TMPDIR; 92: a descriptor is left open)";
   if (c.written > 0) {
     EXPECT_EQ(run.error.rfind("complaint from the probe\n", 0), 0u) << run.error.substr(0, 200);
   }
@@ -186,6 +201,13 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   }
   const std::string last = run.error.substr(run.error.size() > 300 ? run.error.size() - 300 : 0);
   EXPECT_EQ(run.error.find("were lost") != std::string::npos, c.lost_said) << last;
+  // Each note the session adds starts a line of its own, with no empty line before it.
+  for (const std::string note : {"[", "Test: some messages"}) {
+    for (std::size_t at = run.error.find(note); at != std::string::npos; at = run.error.find(note, at + 1)) {
+      EXPECT_TRUE(at == 0 || run.error[at - 1] == '\n') << "glued to the line before: " << last;
+      EXPECT_FALSE(at >= 2 && run.error[at - 1] == '\n' && run.error[at - 2] == '\n') << "an empty line before: " << last;
+    }
+  }
   if (!fresh.empty()) {
     EXPECT_EQ(left, std::vector<std::string>{}) << "the holding file is left in " << fresh;
   } else if (c.tmpdir == Tmpdir::NotAFolder) {
@@ -202,7 +224,12 @@ INSTANTIATE_TEST_SUITE_P(
                     HeldCase{"TmpdirUnwritable", Tmpdir::NotAFolder, true, kMoreThanAPipe, true, false},
                     HeldCase{"NoFolderNothingWritten", Tmpdir::NotAFolder, false, 0, true, false},
                     HeldCase{"NoFolderAFewLines", Tmpdir::NotAFolder, false, 100, true, false},
-                    HeldCase{"NoFolderMoreThanAPipeHolds", Tmpdir::NotAFolder, false, 1 << 20, false, true}),
+                    HeldCase{"NoFolderMoreThanAPipeHolds", Tmpdir::NotAFolder, false, 1 << 20, false, true},
+                    HeldCase{"NoFolderFullPipeEndingAtALineEnd", Tmpdir::NotAFolder, false, 1 << 20, false, true,
+                             (64 << 10) - 1},
+                    HeldCase{"MoreThanTheCap", Tmpdir::Fresh, true, kHeldCap + 1000, false, false},
+                    HeldCase{"MoreThanTheCapWithALineEndAtIt", Tmpdir::Fresh, true, kHeldCap + 1000, false, false,
+                             kHeldCap - 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/process_start.h"
+#include "platform/runtime.h"
 #include "platform/signal_chain.h"
 #include "support/processes.h"
 #include "support/program_run.h"
@@ -99,6 +100,21 @@ INSTANTIATE_TEST_SUITE_P(Signals, WhileTheProbeHangs, testing::ValuesIn(platform
 #ifdef SIGRTMIN
 INSTANTIATE_TEST_SUITE_P(RealtimeSignals, WhileTheProbeHangs, testing::Values(SIGRTMIN, SIGRTMAX - 1), SignalName);
 #endif
+
+// The handlers a run installs restart a system call they interrupt
+// (SA_RESTART): a slow write (restoring a sluggish terminal, writing out what
+// was held) is not cut short by a request that arrives meanwhile.
+TEST(Termination, TheRunsHandlersRestartWhatTheyInterrupt) {
+  platform::RuntimeInit(std::make_shared<HeadlessScreen>(), {"Test", 1, 2, 3});
+  std::vector<int> not_restarting;
+  for (int signal : platform::kRequestSignals) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    if (now.sa_handler != SIG_IGN && !(now.sa_flags & SA_RESTART)) not_restarting.push_back(signal);
+  }
+  platform::RuntimeExit();
+  EXPECT_EQ(not_restarting, std::vector<int>{});
+}
 
 TEST(Termination, AtTheNoticeEndsTheRunBeforeTheProbeRuns) {
   auto run = RunProgram({.on_message = [](std::string_view) { ::raise(SIGTERM); }});

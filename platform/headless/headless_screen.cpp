@@ -8,7 +8,6 @@
 #include <algorithm>
 
 #include "platform/menu_item.h"
-#include "platform/termination.h"
 #include "platform/window.h"
 #include "platform/window_description.h"
 
@@ -97,7 +96,7 @@ void HeadlessScreen::LabelColorChanged(const Label& label) {
   record_.push_back("color " + it->second + " " + l.color.ToString());
 }
 
-void HeadlessScreen::ShowMessage(std::string_view text, const Window* parent) {
+void HeadlessScreen::ShowMessage(std::string_view text, const Window* parent, ScreenEvents&) {
   messages_.emplace_back(text);
   record_.push_back("message " + Quoted(text) + (parent ? " over " + std::string(parent->ClassName()) : ""));
   if (on_message) on_message(text);
@@ -108,9 +107,8 @@ void HeadlessScreen::RunEventLoop(ScreenEvents& events) {
   looping_ = true;
   std::size_t next = 0;
   while (looping_) {
-    if (int signal = TerminationSignal()) {
+    if (int signal = events.EndIfAsked()) {
       record_.push_back("asked to end by signal " + std::to_string(signal));
-      events.EndRequested(signal);
     } else if (next < script_.size()) {
       Play(script_[next++], events);
     } else if (!windows_.empty()) {

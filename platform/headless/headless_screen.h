@@ -54,7 +54,7 @@ class HeadlessScreen : public Screen {
   void CloseWindow(const Window& window) override;
   void LabelTextChanged(const Label& label) override;
   void LabelColorChanged(const Label& label) override;
-  void ShowMessage(std::string_view text, const Window* parent) override;
+  void ShowMessage(std::string_view text, const Window* parent, ScreenEvents& events) override;
   void RunEventLoop(ScreenEvents& events) override;
   void EndEventLoop() override;
 

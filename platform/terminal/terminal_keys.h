@@ -1,7 +1,8 @@
 #pragma once
 // What the keys a terminal delivers mean: which Ctrl+letter reaches the
 // program as a Command shortcut and how such a shortcut is written in a menu,
-// and which keys dismiss a message. The terminal keeps some Ctrl+letters for
+// which keys dismiss a message, and when reads that yield nothing mean the
+// terminal's input has ended. The terminal keeps some Ctrl+letters for
 // itself (Ctrl+C ends the run; Ctrl+H, Ctrl+I, Ctrl+J and Ctrl+M arrive as
 // Backspace, Tab and Return): a shortcut on one of those is neither shown nor
 // served. Knows nothing of curses.
@@ -26,6 +27,25 @@ std::optional<std::string> ShortcutOfKey(int key);
 // How a menu entry's shortcut is written ("Ctrl+Q" for "Cmd+Q"), or nothing
 // where the terminal cannot deliver it.
 std::optional<std::string> ShownShortcut(std::string_view shortcut);
+
+// Tells the terminal's input ending from one read of a ready terminal that
+// yields no key: that alone is no end (another process on the same terminal
+// may have taken the byte first), only kEmptyReadsMeanEnd of them in a row are.
+class EmptyReads {
+ public:
+  static constexpr int kEmptyReadsMeanEnd = 3;
+  // Counts one read of a terminal that said it was ready; true once its
+  // input has ended.
+  bool Ended(bool yielded_key) {
+    empty_ = yielded_key ? 0 : empty_ + 1;
+    return empty_ >= kEmptyReadsMeanEnd;
+  }
+  // The terminal gave a key, or nothing was ready in a while.
+  void Reset() { empty_ = 0; }
+
+ private:
+  int empty_ = 0;
+};
 
 // Return, Space and Escape dismiss a message box, as its OK button would.
 // `enter_key` is what the terminal library names its Enter key.

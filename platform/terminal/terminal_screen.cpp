@@ -1,26 +1,29 @@
 // The terminal screen: a Screen on the terminal session, the menu model and
-// the painter (and the interrupt watch, where the terminal raises no signals
-// for us). It reads keys, keeps the menu's state, shows message boxes
-// modally and asks the run to end where the user or the terminal does.
+// the painter. It reads keys, keeps the menu's state, shows message boxes
+// modally and asks the run to end where the user or the terminal does; where
+// the terminal raises no signals for us, it lends its input to the run's
+// other waits, so that Ctrl+C and a hang-up are read there too.
 
 #include "platform/terminal/terminal_screen.h"
 
 #include <curses.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <optional>
 #include <string>
 
 #include "platform/menu_item.h"
-#include "platform/terminal/interrupt_watch.h"
 #include "platform/terminal/menu_model.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_face.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_writer.h"
-#include "platform/termination.h"
 #include "platform/window.h"
 #include "platform/window_description.h"
 
@@ -28,7 +31,6 @@ namespace platform {
 
 namespace {
 
-using terminal::InterruptWatch;
 using terminal::kKeyCtrlC;
 using terminal::kKeyEscape;
 using terminal::MenuModel;
@@ -37,9 +39,6 @@ using terminal::TerminalWriter;
 
 // "Cmd+" shortcuts are written with Ctrl, the key a terminal delivers them with.
 constexpr std::string_view kCommandKey = "Ctrl+";
-
-// After this many reads that a ready terminal answers with nothing, its input has ended.
-constexpr int kEmptyReadsMeanEnd = 3;
 
 class TerminalScreen : public Screen {
  public:
@@ -53,7 +52,7 @@ class TerminalScreen : public Screen {
     // closes a menu, still answers at once (curses waits a whole second).
     set_escdelay(50);
     curs_set(0);
-    if (!KeysAsKeys()) watch_ = std::make_unique<InterruptWatch>();
+    lends_input_ = !KeysAsKeys();
   }
 
   void SetHighResolution(bool) override {}  // character cells have no resolution to speak of
@@ -78,14 +77,13 @@ class TerminalScreen : public Screen {
 
   // Modal: keys typed before the box was shown are dropped, and only a key
   // pressed while the whole box is on the screen dismisses it.
-  void ShowMessage(std::string_view text, const Window*) override {
-    if (TerminationSignal()) return;  // the run is ending; nothing more to answer
-    const Reading reading(watch_.get());
+  void ShowMessage(std::string_view text, const Window*, ScreenEvents& events) override {
+    if (events.EndIfAsked()) return;  // the run is ending; nothing more to answer
     flushinp();
     message_ = std::string(text);
     Paint();
     for (;;) {
-      const int key = NextKey();
+      const int key = NextKey(events);
       if (key == kEnded) break;
       if (key == KEY_RESIZE) Paint();
       if (terminal::IsDismissKey(key, KEY_ENTER) && message_shown_) break;
@@ -95,14 +93,12 @@ class TerminalScreen : public Screen {
   }
 
   void RunEventLoop(ScreenEvents& events) override {
-    const Reading reading(watch_.get());
     end_requested_ = false;
     while (!end_requested_) {
-      const int key = NextKey();
+      const int key = NextKey(events);
       DescribeMenuBar();
       if (key == kEnded) {
-        const CallingOut out(watch_.get());
-        events.EndRequested(TerminationSignal());
+        continue;  // the run ends: the loop has been told so
       } else if (key == KEY_RESIZE) {
         Paint();
       } else if (menu_.IsOpen()) {
@@ -117,7 +113,6 @@ class TerminalScreen : public Screen {
         // Ctrl+letter: the real screen's Command shortcut.
         if (const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr) {
           if (Ref<MenuItem> item = bar->FindShortcut(*shortcut)) {
-            const CallingOut out(watch_.get());
             events.MenuItemChosen(*item);
           }
         }
@@ -127,30 +122,16 @@ class TerminalScreen : public Screen {
 
   void EndEventLoop() override { end_requested_ = true; }
 
+  // While a command runs, the terminal's input is read in the command's wait:
+  // Ctrl+C asks the run to end as SIGINT does, and the terminal going away
+  // as a hang-up does; other keys typed meanwhile are dropped.
+  std::vector<LentDescriptor> LentDescriptors() override {
+    if (!lends_input_) return {};
+    return {{STDIN_FILENO, POLLIN, [this](short revents) { return InputMeaning(revents); }}};
+  }
+
  private:
   static constexpr int kEnded = -1000;
-
-  // For the life of a scope, `kEnter` on the interrupt watch (if there is
-  // one), and `kLeave` when the scope ends.
-  template <void (InterruptWatch::*kEnter)(), void (InterruptWatch::*kLeave)()>
-  class WatchScope {
-   public:
-    explicit WatchScope(InterruptWatch* watch) : watch_(watch) {
-      if (watch_) (watch_->*kEnter)();
-    }
-    ~WatchScope() {
-      if (watch_) (watch_->*kLeave)();
-    }
-    WatchScope(const WatchScope&) = delete;
-    WatchScope& operator=(const WatchScope&) = delete;
-
-   private:
-    InterruptWatch* watch_;
-  };
-  // While the screen reads keys, the watch reads none; it watches again while
-  // the program runs on, between and inside the screen's calls.
-  using Reading = WatchScope<&InterruptWatch::Pause, &InterruptWatch::Resume>;
-  using CallingOut = WatchScope<&InterruptWatch::Resume, &InterruptWatch::Pause>;
 
   // Every key reaches the program (Ctrl+Q, Ctrl+S, Ctrl+V, Ctrl+Z, Ctrl+\\ too:
   // no flow control, no literal-next, no suspend or quit character), except
@@ -158,7 +139,7 @@ class TerminalScreen : public Screen {
   // also while a command runs and no key is being read. A terminal that is
   // not our controlling one (a program started with setsid) raises no signal
   // for us, so there Ctrl+C is read as a key, which ends the run the same way,
-  // and an interrupt watch reads it while the screen reads no keys. Returns
+  // and it is read from the input lent to a command's wait too. Returns
   // whether the terminal raises the interrupt.
   static bool KeysAsKeys() {
     cbreak();
@@ -189,27 +170,52 @@ class TerminalScreen : public Screen {
   // The next key (ERR where none came in a while), or kEnded once the run has
   // been asked to end: by a signal, by Ctrl+C, or by the terminal going away,
   // which asks as a hang-up does.
-  int NextKey() {
+  int NextKey(ScreenEvents& events) {
     nodelay(stdscr, TRUE);
     int key = getch();
     if (key == ERR) {
       switch (session_->WaitForInput(100)) {
         case TerminalSession::Input::None:
-          empty_reads_ = 0;
+          empty_reads_.Reset();
           break;
         case TerminalSession::Input::Gone:
-          RequestTermination(SIGHUP);
-          break;
+          events.EndRequested(SIGHUP);
+          return kEnded;
         case TerminalSession::Input::Ready:
           key = getch();
-          if (key == ERR && ++empty_reads_ >= kEmptyReadsMeanEnd) RequestTermination(SIGHUP);
+          if (empty_reads_.Ended(key != ERR)) {
+            events.EndRequested(SIGHUP);
+            return kEnded;
+          }
           break;
       }
     }
-    if (key != ERR) empty_reads_ = 0;
-    if (key == kKeyCtrlC) RequestTermination(SIGINT);  // a terminal that sends it as a key
-    if (TerminationSignal()) return kEnded;
+    if (key != ERR) empty_reads_.Reset();
+    if (key == kKeyCtrlC) {  // a terminal that sends it as a key
+      events.EndRequested(SIGINT);
+      return kEnded;
+    }
+    if (events.EndIfAsked()) return kEnded;
     return key;
+  }
+
+  // What the terminal's input becoming ready means while a command runs: the
+  // signal as which it asks the run to end, or 0.
+  int InputMeaning(short revents) {
+    if (!(revents & POLLIN)) return SIGHUP;  // a hang-up or an error, and nothing to read
+    // Only what is there is read: reads wait for a key, and another process
+    // on the terminal may have taken the one that woke us.
+    int there = 0;
+    if (::ioctl(STDIN_FILENO, FIONREAD, &there) != 0) return SIGHUP;
+    char bytes[64];
+    ssize_t n = 0;
+    if (there > 0) n = ::read(STDIN_FILENO, bytes, std::min(sizeof bytes, static_cast<std::size_t>(there)));
+    if (n < 0 && errno != EINTR) return SIGHUP;
+    if (empty_reads_.Ended(n > 0)) return SIGHUP;
+    for (ssize_t i = 0; i < n; ++i) {
+      if (bytes[i] == kKeyCtrlC) return SIGINT;
+    }
+    return 0;
   }
 
   void MenuKey(int key, ScreenEvents& events) {
@@ -227,10 +233,7 @@ class TerminalScreen : public Screen {
       default: chosen = menu_.Type(key); break;
     }
     Paint();
-    if (chosen) {
-      const CallingOut out(watch_.get());
-      events.MenuItemChosen(*chosen);
-    }
+    if (chosen) events.MenuItemChosen(*chosen);
   }
 
   // The menu model follows the window's menu bar as it is now: the program
@@ -259,8 +262,8 @@ class TerminalScreen : public Screen {
   const Window* window_ = nullptr;
   std::optional<std::string> message_;
   bool end_requested_ = false;
-  int empty_reads_ = 0;
-  std::unique_ptr<InterruptWatch> watch_;  // ended before the session
+  terminal::EmptyReads empty_reads_;
+  bool lends_input_ = false;  // the terminal raises no signals for us
 };
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -53,28 +54,42 @@ constexpr off_t kHeldCap = 256 << 10;
 // _FILE_OFFSET_BITS=64) makes lseek fail once more than 2 GiB were held.
 static_assert(sizeof(off_t) >= 8, "build with 64-bit file offsets");
 
+// Writes all of `data` to `fd`, also where a signal cuts a write short.
 void WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {
     ssize_t n = ::write(fd, data, length);
+    if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     data += n;
     length -= static_cast<std::size_t>(n);
   }
 }
 
-void WriteText(int fd, const char* text) { WriteWithoutWaiting(fd, text, std::strlen(text), kPatienceMs); }
-
-// Writes out what a pipe holds (its read end is non-blocking).
-void WritePipeOut(int from) {
+// Writes out to standard error what `from` holds from where it stands, up to
+// the cap (a file; a pipe's non-blocking read end gives what it holds), never
+// waiting on a standard error that does not take it: from the first piece
+// not taken whole on, the rest is dropped. Returns how many bytes were
+// dropped; `line` says where what was written ends.
+off_t CopyOut(int from, LineEnd& line) {
   char buffer[4096];
+  off_t kept = 0, dropped = 0;
+  bool taken = true;
   for (;;) {
     const ssize_t n = ::read(from, buffer, sizeof buffer);
-    if (n <= 0) return;
-    WriteAll(STDERR_FILENO, buffer, static_cast<std::size_t>(n));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return dropped;
+    const std::size_t room = kept < kHeldCap ? static_cast<std::size_t>(kHeldCap - kept) : 0;
+    const std::size_t offered = static_cast<std::size_t>(n) < room ? static_cast<std::size_t>(n) : room;
+    const std::size_t written = taken ? WriteWithoutWaiting(STDERR_FILENO, buffer, offered, kPatienceMs) : 0;
+    line.Wrote(buffer, written);
+    taken = taken && written == offered;
+    kept += static_cast<off_t>(offered);
+    dropped += n - static_cast<off_t>(written);
   }
 }
 
-// Gives standard error back and writes out what was held (async-signal-safe).
+// Gives standard error back and writes out what was held, each note the
+// session adds on a line of its own (async-signal-safe).
 void ReleaseStandardError() {
   if (undo.saved_stderr < 0) return;
   // A pipe that has no room left has had to refuse what came after.
@@ -83,55 +98,24 @@ void ReleaseStandardError() {
   ::dup2(undo.saved_stderr, STDERR_FILENO);
   ::close(undo.saved_stderr);
   undo.saved_stderr = -1;
-  if (undo.held >= 0 && undo.held_in_pipe) {
-    WritePipeOut(undo.held);
-    ::close(undo.held);
-    undo.held = -1;
-  } else if (undo.held >= 0) {
-    const off_t size = ::lseek(undo.held, 0, SEEK_END);
-    ::lseek(undo.held, 0, SEEK_SET);
-    char buffer[4096];
-    off_t left = size < kHeldCap ? size : kHeldCap;
-    off_t dropped = size - left;
-    bool taken = true;
-    char last = '\n';
-    while (left > 0) {
-      ssize_t n = ::read(undo.held, buffer, left < static_cast<off_t>(sizeof buffer) ? left : sizeof buffer);
-      if (n <= 0) break;
-      left -= n;
-      const std::size_t written =
-          taken ? WriteWithoutWaiting(STDERR_FILENO, buffer, static_cast<std::size_t>(n), kPatienceMs) : 0;
-      if (written) last = buffer[written - 1];
-      taken = written == static_cast<std::size_t>(n);  // not taken once: the rest is dropped at once
-      dropped += n - static_cast<off_t>(written);
-    }
-    if (dropped > 0) {
-      // Only where standard error takes it now; written as one piece.
-      char note[96];
-      std::size_t at = 0;
-      auto add = [&](const char* text) {
-        for (; *text && at < sizeof note; ++text) note[at++] = *text;
-      };
-      if (last != '\n') add("\n");
-      add("[");
-      char digits[24];
-      int d = sizeof digits;
-      digits[--d] = '\0';
-      do {
-        digits[--d] = static_cast<char>('0' + dropped % 10);
-        dropped /= 10;
-      } while (dropped > 0 && d > 0);
-      add(digits + d);
-      add(" more bytes of standard error were dropped]\n");
-      WriteWithoutWaiting(STDERR_FILENO, note, at, 0);
+  LineEnd line;
+  if (undo.held >= 0) {
+    if (!undo.held_in_pipe) ::lseek(undo.held, 0, SEEK_SET);
+    if (const off_t dropped = CopyOut(undo.held, line)) {
+      // Only where standard error takes it now.
+      WriteNote(STDERR_FILENO, line,
+                Note() << "[" << static_cast<unsigned long long>(dropped) << " more bytes of standard error were dropped]",
+                0);
     }
     ::close(undo.held);
     undo.held = -1;
   }
   if (lost) {
-    WriteText(STDERR_FILENO, undo.app_name);
-    WriteText(STDERR_FILENO, ": some messages written to standard error while the terminal was drawn were lost "
-                             "(no temporary file could be made to hold them all).\n");
+    WriteNote(STDERR_FILENO, line,
+              Note() << undo.app_name
+                     << ": some messages written to standard error while the terminal was drawn were lost "
+                        "(no temporary file could be made to hold them all).",
+              kPatienceMs);
   }
   undo.held_in_pipe = false;
 }

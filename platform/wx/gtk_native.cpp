@@ -1,9 +1,19 @@
-// GTK's own calls for the wx screen: theme, icon, screen reader, message box, display.
+// GTK's own calls for the wx screen: theme, icon, screen reader, message box,
+// display, and the display going away.
 
 #include "platform/wx/gtk_native.h"
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
 #include <wx/timer.h>
+#ifdef GDK_WINDOWING_X11
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#include <wayland-client.h>
+#endif
 
 #include <cstdint>
 #include <cstdlib>
@@ -132,6 +142,48 @@ void RunMessageBox(WXWidget owner, const std::string& text, const std::string& t
   watch.Start(check_ms);
   gtk_dialog_run(GTK_DIALOG(box.get()));
   gtk_widget_hide(box.get());
+}
+
+int DisplayConnection() {
+  GdkDisplay* display = gdk_display_get_default();
+#ifdef GDK_WINDOWING_X11
+  if (GDK_IS_X11_DISPLAY(display)) return ConnectionNumber(gdk_x11_display_get_xdisplay(display));
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+  if (GDK_IS_WAYLAND_DISPLAY(display)) return wl_display_get_fd(gdk_wayland_display_get_wl_display(display));
+#endif
+  (void)display;
+  return -1;
+}
+
+namespace {
+void (*display_gone)() = nullptr;
+}  // namespace
+
+void WhenDisplayGoesAway(void (*gone)()) {
+  display_gone = gone;
+#ifdef GDK_WINDOWING_X11
+  // Xlib calls it where a read or write on the connection fails, from
+  // wherever GDK talks to the server; it must not return (Xlib would exit).
+  if (GDK_IS_X11_DISPLAY(gdk_display_get_default())) {
+    XSetIOErrorHandler([](Display*) -> int {
+      display_gone();
+      return 0;
+    });
+  }
+#endif
+  // Watched at a higher priority than GDK's own event source: once this is
+  // ready, GLib checks no source of a lower priority in that round, so GDK's
+  // (which ends the process with status 1 on a Wayland hang-up) never sees it.
+  const int fd = DisplayConnection();
+  if (fd < 0) return;
+  g_unix_fd_add_full(
+      G_PRIORITY_HIGH, fd, static_cast<GIOCondition>(G_IO_HUP | G_IO_ERR),
+      [](int, GIOCondition, gpointer) -> gboolean {
+        display_gone();
+        return G_SOURCE_REMOVE;
+      },
+      nullptr, nullptr);
 }
 
 void SyncDisplay() { gdk_display_sync(gdk_display_get_default()); }

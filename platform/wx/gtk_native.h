@@ -2,7 +2,8 @@
 // GTK's own calls for the wx screen on wx's GTK port, where wx has none: the
 // process kept on a light theme, the application's icon from the icon
 // theme, the names and relations a screen reader meets, GTK's own message
-// box, and waiting for the display server. Built on the GTK port only.
+// box, waiting for the display server, and its connection going away.
+// Built on the GTK port only.
 
 #include <wx/defs.h>
 
@@ -38,6 +39,17 @@ void RelateCaption(WXWidget named, WXWidget naming);
 // because `ended` said so, asked by `watch` every `check_ms` milliseconds.
 void RunMessageBox(WXWidget owner, const std::string& text, const std::string& title, wxTimer& watch,
                    int check_ms, const std::function<bool()>& ended);
+
+// The descriptor of the connection to the display server (X11 or Wayland),
+// for a wait to watch; -1 on another backend.
+int DisplayConnection();
+
+// From now on, `gone` is called as soon as the display server goes away
+// while GTK runs (its main loop, a message box, an open menu, a call to the
+// server): where X11 finds its connection lost (Xlib's I/O error handler,
+// in place of GDK's, which ends the process with status 1), or where the
+// connection hangs up while the main loop waits. `gone` never returns.
+void WhenDisplayGoesAway(void (*gone)());
 
 // Waits until the display server has done all that was asked of it.
 void SyncDisplay();

@@ -17,6 +17,10 @@
 #include "platform/wx/mac_app.h"
 #endif
 
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -27,9 +31,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/error_output.h"
 #include "platform/label.h"
 #include "platform/layout_scale.h"
 #include "platform/menu_item.h"
+#include "platform/runtime.h"
 #include "platform/termination.h"
 #include "platform/text.h"
 #include "platform/window.h"
@@ -80,6 +86,28 @@ constexpr QuitPlacement kQuitPlacement = QuitPlacement::InItsMenu;
 
 // How often a waiting screen looks whether the run was asked to end.
 constexpr int kTerminationCheck = 100;  // milliseconds
+
+// The display server going away (the X server ended, the Wayland compositor
+// gone) ends the run as a hang-up of its terminal would, saying so in one
+// line on standard error. While a command runs, its wait watches the
+// connection and the run ends in order; at any other moment the toolkit
+// finds it in the middle of its own calls, from which nothing can unwind, so
+// the run ends there at once: no command runs then, and the display holds
+// nothing to restore.
+std::string app_name_for_notes;
+bool display_gone = false;
+
+void SayTheDisplayWentAway() {
+  if (display_gone) return;
+  display_gone = true;
+  LineEnd line;
+  WriteNote(STDERR_FILENO, line, Note() << app_name_for_notes << ": the display went away", 100);
+}
+
+[[noreturn]] void EndAsTheDisplayWentAway() {
+  SayTheDisplayWentAway();
+  ::_exit(ExitStatusOfSignal(SIGHUP));
+}
 
 // wx starts only with an application object of its own, whose OnInit it
 // calls; all start-up is the run time's, so this one has nothing to do.
@@ -134,6 +162,7 @@ class WxScreen : public Screen {
   explicit WxScreen(const BundleInfo& bundle) : app_name_(FromUtf8(bundle.name)), icon_(bundle) {}
 
   ~WxScreen() override {
+    if (display_gone) return;  // nothing of it is left to close
     for (auto& [window, native] : windows_) native.frame->Destroy();
     windows_.clear();
     wxEntryCleanup();
@@ -221,7 +250,7 @@ class WxScreen : public Screen {
 
   void CloseWindow(const Window& window) override {
     auto it = windows_.find(&window);
-    if (it == windows_.end()) return;
+    if (it == windows_.end() || display_gone) return;
     it->second.frame->Destroy();
     windows_.erase(it);
   }
@@ -241,7 +270,7 @@ class WxScreen : public Screen {
     }
   }
 
-  void ShowMessage(std::string_view text, const Window* parent) override {
+  void ShowMessage(std::string_view text, const Window* parent, ScreenEvents& events) override {
     auto it = parent ? windows_.find(parent) : windows_.end();
     wxWindow* owner = it == windows_.end() ? nullptr : it->second.frame;
     // The box closes by itself when the run is asked to end; the run time then ends it.
@@ -255,11 +284,11 @@ class WxScreen : public Screen {
     // The box is the one wx builds: a modal GtkMessageDialog with OK, over
     // its owner, titled with the application's name.
     gtk::RunMessageBox(owner ? owner->GetHandle() : nullptr, std::string(text), std::string(app_name_.utf8_str()),
-                       watch, kTerminationCheck, [] { return TerminationSignal() != 0; });
+                       watch, kTerminationCheck, [&events] { return events.EndIfAsked() != 0; });
 #else
     wxMessageDialog box(owner, FromUtf8(text), app_name_, wxOK | wxCENTRE);
-    watch.Bind(wxEVT_TIMER, [&box](wxTimerEvent&) {
-      if (!TerminationSignal()) return;
+    watch.Bind(wxEVT_TIMER, [&box, &events](wxTimerEvent&) {
+      if (!events.EndIfAsked()) return;
 #ifdef __WXOSX__
       AbortAppKitModalLoop();  // the box is an NSAlert in AppKit's own modal loop
 #else
@@ -277,7 +306,7 @@ class WxScreen : public Screen {
     events_ = &events;
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-      if (int signal = TerminationSignal(); signal && events_) events_->EndRequested(signal);
+      if (events_) events_->EndIfAsked();
     });
     watch.Start(kTerminationCheck);
     if (!end_requested_) wxTheApp->MainLoop();
@@ -287,6 +316,26 @@ class WxScreen : public Screen {
   void EndEventLoop() override {
     end_requested_ = true;
     if (wxTheApp->IsMainLoopRunning()) wxTheApp->ExitMainLoop();
+  }
+
+  // While a command runs, its wait watches the display's connection: the
+  // server hanging up ends the run as a hang-up.
+  std::vector<LentDescriptor> LentDescriptors() override {
+#ifdef __WXGTK__
+    const int fd = gtk::DisplayConnection();
+    if (fd < 0) return {};
+#ifdef POLLRDHUP
+    constexpr short kHangUp = POLLRDHUP;  // a server over TCP half-closes first
+#else
+    constexpr short kHangUp = 0;  // POLLHUP is always reported
+#endif
+    return {{fd, kHangUp, [](short) {
+               SayTheDisplayWentAway();
+               return SIGHUP;
+             }}};
+#else
+    return {};
+#endif
   }
 
  private:
@@ -474,6 +523,10 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
 #endif
   wxTheApp->SetExitOnFrameDelete(false);
   wxTheApp->CallOnInit();
+#ifdef __WXGTK__
+  app_name_for_notes = std::string(bundle.name);
+  gtk::WhenDisplayGoesAway(EndAsTheDisplayWentAway);
+#endif
   return std::make_unique<WxScreen>(bundle);
 }
 

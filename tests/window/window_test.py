@@ -938,6 +938,84 @@ def wayland_case(program, fixtures, artefacts, case):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+# The display going away, as (server, moment): the X server (Xvfb) or the
+# Wayland compositor (Weston) killed at that moment of the run.
+DISPLAY_GONE = {"display-gone-notice": ("x11", "notice"), "display-gone-report": ("x11", "report"),
+                "display-gone-menu": ("x11", "menu"), "display-gone-probe": ("x11", "probe"),
+                "wayland-gone-notice": ("wayland", "notice"), "wayland-gone-probe": ("wayland", "probe")}
+DISPLAY_WENT_AWAY = "Redodiraduv: the display went away"
+
+
+def display_gone_case(program, fixtures, artefacts, case):
+    """The display server killed at the notice, at the report, with a menu
+    open, or while the probe hangs: the run ends at once with the hang-up's
+    status (129), one line on standard error says why, and nothing of the
+    probe is left."""
+    server, moment = DISPLAY_GONE[case]
+    folder = tempfile.mkdtemp(prefix="window-gone-")
+    group_file = os.path.join(folder, "group")
+    err_path = os.path.join(artefacts, f"{case}.stderr")
+    env = {"FAKE_SYSCTL_MODE": "hang", "FAKE_SYSCTL_GROUP": group_file} if moment == "probe" else {}
+    notice = NOTICE + os.environ["PROJECT_VERSION"]
+    proc = None
+    try:
+        if server == "x11":
+            outer = os.environ["DISPLAY"]
+            display = Display().__enter__()  # a server of the case's own, to kill
+            try:
+                proc = start(program, fixtures, "MacPro1,1\n", 0, **env)
+                a11y = Accessibility(proc.pid)
+                if moment != "notice":
+                    dialog = wait_for("the notice", lambda: a11y.alert_texts() == [notice]
+                                      and windows_of(proc.pid)["DIALOG"])[0]
+                    press(dialog, "Return")
+                if moment == "notice":
+                    wait_for("the notice", lambda: a11y.alert_texts() == [notice])
+                elif moment == "probe":
+                    wait_for("the probe to start", lambda: os.path.exists(group_file) and open(group_file).read())
+                else:
+                    frame = wait_for("the report", lambda: len(a11y.labels()) == 13 and windows_of(proc.pid)["NORMAL"])[0]
+                if moment == "menu":
+                    shown = lambda: [w for w in run("xdotool", "search", "--onlyvisible", "--pid", str(proc.pid),
+                                                    "").stdout.split()]
+                    before = len(shown())
+                    press(frame, "F10")
+                    wait_for("the menu to open", lambda: len(shown()) > before)
+                display.server.kill()
+                code, err = finish(proc)
+            finally:
+                display.server.kill()
+                display.server.wait()
+                os.environ["DISPLAY"] = outer
+        else:
+            log = os.path.join(artefacts, f"{case}.wayland-debug.log")
+            with Weston("x11", artefacts) as weston:
+                proc = weston.start(program, fixtures, "MacPro1,1\n", 0, log, **env)
+                a11y = Accessibility(proc.pid)
+                shows_notice = lambda: any(t.endswith(notice) for t in a11y.alert_texts())
+                wait_for("the notice", lambda: shows_notice() or proc.poll() is not None)
+                if moment == "probe":
+                    weston.type_until("Return", lambda: os.path.exists(group_file) and open(group_file).read(),
+                                      "the probe started")
+                weston.proc.kill()
+                code, _ = finish(proc)
+            with open(log, errors="replace") as f:
+                err = "".join(line for line in f if not line.startswith("["))  # the protocol's own lines aside
+        with open(err_path, "w") as f:
+            f.write(err)
+        print(f"{case}: status {code}; standard error: {err!r}")
+        check(code == 128 + signal.SIGHUP, f"the display going away ended the run with status {code}")
+        said = [line for line in err.splitlines() if line.strip()]
+        check(said == [DISPLAY_WENT_AWAY], f"standard error says {said}, not just {DISPLAY_WENT_AWAY!r}")
+        if moment == "probe":
+            group = read_group(group_file)
+            wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+    finally:
+        if proc is not None and proc.poll() is None:
+            proc.kill()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def end_started(proc):
     """Ends the program and whatever it started that is still there (its
     probe runs in a process group of its own, but in the program's session,
@@ -1188,6 +1266,7 @@ RUNNERS = {**{name: report_case for name in CASES},
            **{name: tooltip_case for name in TOOLTIP_CASES}, "own-light-variant": own_light_variant_case,
            "wayland-keyboard": wayland_case, "wayland-no-keyboard": wayland_case,
            "wayland-sigterm-probe": wayland_case,
+           **{name: display_gone_case for name in DISPLAY_GONE},
            **{name: (lambda program, fixtures, artefacts, case: PROCESS_CASES[case].run(
                WindowFace(program, fixtures), program, fixtures, artefacts, case))
               for name in process_cases_for("window")}}
