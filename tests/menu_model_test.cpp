@@ -9,7 +9,9 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/describe.h"
 #include "platform/menu_item.h"
+#include "platform/terminal/terminal_keys.h"
 #include "platform/window_description.h"
 
 namespace {
@@ -32,6 +34,11 @@ struct Bar {
     return item;
   }
 
+  // The entry of the bar a description of it names, or null.
+  platform::MenuItem* Chosen(const platform::MenuDescription* entry) const {
+    return entry ? platform::DescribedItem(*bar, entry->id) : nullptr;
+  }
+
   Bar() {
     auto file = Entry("&File", true), edit = Entry("&Edit", true);
     quit->Text("&Quit");
@@ -49,7 +56,7 @@ using Key = terminal::MenuModel::Key;
 TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits));
   menu.Open(1);  // Edit: Undo, -, Copy, Select All (Hidden is not shown)
   ASSERT_EQ(menu.Entries().size(), 4u);
   const std::pair<Key, int> steps[] = {
@@ -74,20 +81,20 @@ TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
 TEST(MenuModel, ChoosingAnEnabledEntryClosesTheMenuAndADisabledOneDoesNothing) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits));
   menu.Open(1);
   menu.Press(Key::Down);  // Copy: automatic enabling, nothing handles it
   EXPECT_EQ(menu.Press(Key::Choose), nullptr);
   EXPECT_TRUE(menu.IsOpen());
   menu.Press(Key::Up);  // Undo: always enabled
-  EXPECT_EQ(menu.Press(Key::Choose), b.undo.get());
+  EXPECT_EQ(b.Chosen(menu.Press(Key::Choose)), b.undo.get());
   EXPECT_FALSE(menu.IsOpen());
 }
 
 TEST(MenuModel, AccessKeysOpenAMenuAndChooseAnEntryInTheOpenOne) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits));
   const std::tuple<int, int, platform::MenuItem*> cases[] = {
       // menu opened with, key typed in it, entry chosen
       {'f', 'q', b.quit.get()}, {'F', 'Q', b.quit.get()}, {'e', 'a', b.select_all.get()},
@@ -96,7 +103,7 @@ TEST(MenuModel, AccessKeysOpenAMenuAndChooseAnEntryInTheOpenOne) {
   };
   for (const auto& [open, type, chosen] : cases) {
     ASSERT_TRUE(menu.OpenWithAccessKey(open)) << static_cast<char>(open);
-    EXPECT_EQ(menu.Type(type), chosen) << static_cast<char>(open) << " " << static_cast<char>(type);
+    EXPECT_EQ(b.Chosen(menu.Type(type)), chosen) << static_cast<char>(open) << " " << static_cast<char>(type);
     EXPECT_EQ(menu.IsOpen(), chosen == nullptr);
     menu.Close();
   }

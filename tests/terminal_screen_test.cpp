@@ -32,8 +32,8 @@ using testing_support::RunOnPty;
 class InterruptedAt : public platform::ScreenEvents {
  public:
   explicit InterruptedAt(platform::Screen& screen) : screen_(screen) {}
-  void MenuItemChosen(platform::MenuItem&) override {}
-  void WindowCloseRequested(const platform::Window&) override {}
+  void MenuItemChosen(int, int) override {}
+  void WindowCloseRequested(int) override {}
   void EndRequested(int signal) override {
     status = platform::ExitStatusOfSignal(signal);
     screen_.EndEventLoop();

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/menu_policy.h"
 #include "platform/text.h"
 
 namespace {
@@ -96,7 +97,10 @@ TEST_F(TextLayout, AccessKeyColumnIsWhereTheMarkedCharacterIsDrawn) {
       {"Save && E&xit", 8}, {"&&Co", -1},       {"\u00c9&dit", 1},   {kWide + "&x", 6},
       {kEmoji + "&y", 2},   {"Plain", -1},      {"End&", -1},        {"", -1},
   };
-  for (const auto& [marked, column] : cases) EXPECT_EQ(terminal::AccessKeyColumn(marked), column) << marked;
+  for (const auto& [marked, column] : cases) {
+    const platform::AccessKeyMarks marks = platform::ReadAccessKey(marked);
+    EXPECT_EQ(terminal::AccessKeyColumn(marks.plain_text, marks.at), column) << marked;
+  }
 }
 
 TEST_F(TextLayout, WrapKeepsWordsWholeBreaksLongOnesAndLosesNothing) {

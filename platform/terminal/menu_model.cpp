@@ -14,10 +14,7 @@ bool SameKey(char access, int key) {
 }
 }  // namespace
 
-void MenuModel::SetBar(std::optional<MenuDescription> bar) {
-  if ((bar ? bar->item : nullptr) != (bar_ ? bar_->item : nullptr)) Close();
-  bar_ = std::move(bar);
-}
+void MenuModel::SetBar(std::optional<MenuDescription> bar) { bar_ = std::move(bar); }
 
 std::vector<const MenuDescription*> MenuModel::Menus() const {
   return bar_ ? bar_->VisibleChildren() : std::vector<const MenuDescription*>{};
@@ -67,7 +64,7 @@ void MenuModel::Select(int from, int step) {
   }
 }
 
-MenuItem* MenuModel::Press(Key key) {
+const MenuDescription* MenuModel::Press(Key key) {
   if (!IsOpen()) return nullptr;
   switch (key) {
     case Key::Down: Select(selected_, +1); return nullptr;
@@ -81,19 +78,19 @@ MenuItem* MenuModel::Press(Key key) {
       const MenuDescription* entry = entries[selected_];
       if (!entry->enabled) return nullptr;
       Close();
-      return entry->item;
+      return entry;
     }
   }
   return nullptr;
 }
 
-MenuItem* MenuModel::Type(int key) {
+const MenuDescription* MenuModel::Type(int key) {
   if (!IsOpen()) return nullptr;
   for (const MenuDescription* entry : Entries()) {
     if (entry->separator || !SameKey(entry->access_key, key)) continue;
     if (!entry->enabled) return nullptr;
     Close();
-    return entry->item;
+    return entry;
   }
   return nullptr;
 }

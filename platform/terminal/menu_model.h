@@ -10,10 +10,6 @@
 
 #include "platform/window_description.h"
 
-namespace platform {
-class MenuItem;
-}
-
 namespace platform::terminal {
 
 class MenuModel {
@@ -21,7 +17,7 @@ class MenuModel {
   enum class Key { Down, Up, Left, Right, Choose, Close };
 
   // The bar whose visible menus are shown, as it is now; none: no menus.
-  // Another bar (one describing another menu bar) closes the open menu.
+  // The open menu and its selection stay.
   void SetBar(std::optional<MenuDescription> bar);
 
   bool IsOpen() const { return open_ >= 0; }
@@ -40,10 +36,10 @@ class MenuModel {
   bool OpenWithAccessKey(int key);
 
   // A navigation key in the open menu; returns the entry chosen (enabled), or null.
-  MenuItem* Press(Key key);
+  const MenuDescription* Press(Key key);
   // A character typed in the open menu: the enabled entry with that access
   // key is chosen and the menu closes; null where there is none.
-  MenuItem* Type(int key);
+  const MenuDescription* Type(int key);
 
  private:
   void Select(int from, int step);

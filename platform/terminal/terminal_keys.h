@@ -1,14 +1,17 @@
 #pragma once
 // What the keys a terminal delivers mean: which Ctrl+letter reaches the
-// program as a Command shortcut and how such a shortcut is written in a menu,
-// and which keys dismiss a message. The terminal keeps some Ctrl+letters for
-// itself (Ctrl+C ends the run; Ctrl+H, Ctrl+I, Ctrl+J and Ctrl+M arrive as
-// Backspace, Tab and Return): a shortcut on one of those is neither shown nor
-// served. Knows nothing of curses.
+// program as a Command shortcut, what the terminal says of itself for the
+// descriptions made for it (its notation, the letters it keeps), and which
+// keys dismiss a message. The terminal keeps some Ctrl+letters for itself
+// (Ctrl+C ends the run; Ctrl+H, Ctrl+I, Ctrl+J and Ctrl+M arrive as
+// Backspace, Tab and Return): a shortcut on one of those is neither shown
+// nor served. Knows nothing of curses.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/screen.h"
 
 namespace platform::terminal {
 
@@ -23,9 +26,10 @@ inline constexpr std::string_view kReservedControlLetters = "CHIJM";
 // nothing: only an unreserved Ctrl+letter stands for one.
 std::optional<std::string> ShortcutOfKey(int key);
 
-// How a menu entry's shortcut is written ("Ctrl+Q" for "Cmd+Q"), or nothing
-// where the terminal cannot deliver it.
-std::optional<std::string> ShownShortcut(std::string_view shortcut);
+// The terminal as a screen that describes its menus: "Cmd+" shortcuts are
+// written with Ctrl, the key it delivers them with, and those on the letters
+// it keeps are not shown.
+inline constexpr ScreenTraits kTerminalTraits{"Ctrl+", kReservedControlLetters, QuitPlacement::InItsMenu};
 
 // Return, Space and Escape dismiss a message box, as its OK button would.
 // `enter_key` is what the terminal library names its Enter key.

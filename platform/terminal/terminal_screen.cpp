@@ -13,7 +13,6 @@
 #include <optional>
 #include <string>
 
-#include "platform/menu_item.h"
 #include "platform/terminal/interrupt_watch.h"
 #include "platform/terminal/menu_model.h"
 #include "platform/terminal/terminal_keys.h"
@@ -21,7 +20,6 @@
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_writer.h"
 #include "platform/termination.h"
-#include "platform/window.h"
 #include "platform/window_description.h"
 
 namespace platform {
@@ -34,9 +32,6 @@ using terminal::kKeyEscape;
 using terminal::MenuModel;
 using terminal::TerminalSession;
 using terminal::TerminalWriter;
-
-// "Cmd+" shortcuts are written with Ctrl, the key a terminal delivers them with.
-constexpr std::string_view kCommandKey = "Ctrl+";
 
 // After this many reads that a ready terminal answers with nothing, its input has ended.
 constexpr int kEmptyReadsMeanEnd = 3;
@@ -56,29 +51,40 @@ class TerminalScreen : public Screen {
     if (!KeysAsKeys()) watch_ = std::make_unique<InterruptWatch>();
   }
 
+  ScreenTraits Traits() const override { return terminal::kTerminalTraits; }
   void SetHighResolution(bool) override {}  // character cells have no resolution to speak of
-  void ShowApplicationMenuBar(const MenuBar&) override {}  // shown with the window
+  void ShowApplicationMenuBar(const MenuDescription&) override {}  // shown with the window
 
-  void ShowWindow(const Window& window) override {
-    window_ = &window;
-    DescribeMenuBar();
+  void ShowWindow(const WindowDescription& window) override {
+    if (!window_ || window_->id != window.id) menu_.Close();
+    window_ = window;
+    menu_.SetBar(window_->menu_bar);
     Paint();
   }
 
-  void CloseWindow(const Window& window) override {
-    if (window_ == &window) {
-      window_ = nullptr;
-      DescribeMenuBar();
+  void CloseWindow(int window) override {
+    if (window_ && window_->id == window) {
+      window_.reset();
+      menu_.Close();
+      menu_.SetBar(std::nullopt);
     }
     Paint();
   }
 
-  void LabelTextChanged(const Label&) override { Paint(); }
-  void LabelColorChanged(const Label&) override { Paint(); }
+  void LabelChanged(const WindowDescription& window, int, LabelChange) override { WindowChanged(window); }
+
+  // The menu model follows the window's menu bar as it is now: the program
+  // may change its entries while the window is shown.
+  void WindowChanged(const WindowDescription& window) override {
+    if (!window_ || window_->id != window.id) return;
+    window_ = window;
+    menu_.SetBar(window_->menu_bar);
+    Paint();
+  }
 
   // Modal: keys typed before the box was shown are dropped, and only a key
   // pressed while the whole box is on the screen dismisses it.
-  void ShowMessage(std::string_view text, const Window*) override {
+  void ShowMessage(std::string_view text, int) override {
     if (TerminationSignal()) return;  // the run is ending; nothing more to answer
     const Reading reading(watch_.get());
     flushinp();
@@ -99,7 +105,6 @@ class TerminalScreen : public Screen {
     end_requested_ = false;
     while (!end_requested_) {
       const int key = NextKey();
-      DescribeMenuBar();
       if (key == kEnded) {
         const CallingOut out(watch_.get());
         events.EndRequested(TerminationSignal());
@@ -115,12 +120,8 @@ class TerminalScreen : public Screen {
         if (next != ERR && menu_.OpenWithAccessKey(next)) Paint();
       } else if (const auto shortcut = terminal::ShortcutOfKey(key)) {
         // Ctrl+letter: the real screen's Command shortcut.
-        if (const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr) {
-          if (Ref<MenuItem> item = bar->FindShortcut(*shortcut)) {
-            const CallingOut out(watch_.get());
-            events.MenuItemChosen(*item);
-          }
-        }
+        const MenuDescription* item = window_ && window_->menu_bar ? window_->menu_bar->FindShortcut(*shortcut) : nullptr;
+        if (item) Choose(item->id, events);
       }
     }
   }
@@ -213,7 +214,7 @@ class TerminalScreen : public Screen {
   }
 
   void MenuKey(int key, ScreenEvents& events) {
-    MenuItem* chosen = nullptr;
+    const MenuDescription* chosen = nullptr;
     switch (key) {
       case kKeyEscape:
       case KEY_F(10): chosen = menu_.Press(MenuModel::Key::Close); break;
@@ -227,24 +228,20 @@ class TerminalScreen : public Screen {
       default: chosen = menu_.Type(key); break;
     }
     Paint();
-    if (chosen) {
-      const CallingOut out(watch_.get());
-      events.MenuItemChosen(*chosen);
-    }
+    if (chosen) Choose(chosen->id, events);
   }
 
-  // The menu model follows the window's menu bar as it is now: the program
-  // may change its entries while the window is shown.
-  void DescribeMenuBar() {
-    const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr;
-    menu_.SetBar(bar ? std::optional(DescribeMenu(*bar, kCommandKey)) : std::nullopt);
+  // Reports entry `item` of the shown window's menu bar chosen; the program
+  // runs meanwhile, and may show or change windows.
+  void Choose(int item, ScreenEvents& events) {
+    const int window = window_->id;
+    const CallingOut out(watch_.get());
+    events.MenuItemChosen(window, item);
   }
 
-  // Lays the face out anew from what the window shows now and writes it.
+  // Lays the face out anew from the window's description and writes it.
   void Paint() {
-    std::optional<WindowDescription> window;
-    if (window_) window = DescribeWindow(*window_, kCommandKey);
-    const terminal::Face face = terminal::LayOut(window ? &*window : nullptr, {menu_.OpenIndex(), menu_.Selected()},
+    const terminal::Face face = terminal::LayOut(window_ ? &*window_ : nullptr, {menu_.OpenIndex(), menu_.Selected()},
                                                  message_, app_name_, COLS, LINES, colours_);
     writer_.Write(face.grid);
     message_shown_ = face.message_shown;
@@ -256,7 +253,7 @@ class TerminalScreen : public Screen {
   TerminalWriter writer_;
   bool message_shown_ = false;  // the last paint showed the message box whole
   MenuModel menu_;
-  const Window* window_ = nullptr;
+  std::optional<WindowDescription> window_;  // the window shown, as last described
   std::optional<std::string> message_;
   bool end_requested_ = false;
   int empty_reads_ = 0;
