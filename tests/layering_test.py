@@ -33,8 +33,9 @@ PROBE_WORDS = re.compile(r"sysctl|hw\.model", re.IGNORECASE)
 # The one platform unit that may name the system interface the program asks:
 # it stands in for sysctl's hw.model where the system lacks that variable.
 PROBE_STAND_IN = {os.path.join("platform", "hw_model_stand_in.h"), os.path.join("platform", "hw_model_stand_in.cpp")}
-# What the tests' own support is called, and what test seams were called
-# before: none of it may reach the shipped executable.
+# Names of test support: the tests' own helpers, and the words a test seam
+# built into the product would be named with. None may reach the shipped
+# executable.
 TEST_SEAMS = re.compile(r"testing_support::|\btesting::|\bObjectJournal\b|\bObjectEvent\b|ArrangeControlFaults|Faults|"
                         r"RunHooks|TestHooks|platform_testing|RunOptions|UseForNextRun|RunJournal")
 
