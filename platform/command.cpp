@@ -17,9 +17,8 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/signal_chain.h"
-
-extern char** environ;
+#include "platform/process_environment.h"
+#include "platform/termination.h"
 
 namespace platform {
 
@@ -109,16 +108,14 @@ class SpawnSetup {
   int error_ = 0;
 };
 
-// The group of the command that is running, for the crash handlers: a crash
-// of this process (SIGSEGV, SIGABRT, ... also when sent from outside) cannot
-// wait for the run to end in order, so they end the group at once and pass
-// the signal on. One command runs at a time.
+// The group of the command that is running, for the process's handlers: a
+// crash of this process (SIGSEGV, SIGABRT, ... also when sent from outside)
+// cannot wait for the run to end in order, so they end the group at once
+// and pass the signal on. One command runs at a time.
 volatile std::sig_atomic_t running_group = 0;
-CrashHandlers crash_guard;
 
-void OnCrash(int signal, siginfo_t* info, void* context) {
+void EndRunningGroup() {
   if (const pid_t group = running_group) ::kill(-group, SIGKILL);
-  crash_guard.PassOnCrash(signal, info, context);
 }
 
 // The shell and the process group it leads. The shell is left unreaped (a
@@ -130,8 +127,9 @@ void OnCrash(int signal, siginfo_t* info, void* context) {
 class ChildGroup {
  public:
   explicit ChildGroup(pid_t pid) : pid_(pid) {
+    OwnCrashSignals();
+    UndoAtOnceWhenEnded(EndRunningGroup);
     running_group = pid;
-    crash_guard.Install(OnCrash);
   }
   ChildGroup(const ChildGroup&) = delete;
   ChildGroup& operator=(const ChildGroup&) = delete;
@@ -182,7 +180,6 @@ class ChildGroup {
  private:
   // Before the reaping: once the shell is reaped its group id may be reused.
   void EndCrashGuard() {
-    crash_guard.Restore();
     running_group = 0;
   }
 
@@ -287,7 +284,7 @@ CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& li
     std::string text(command);
     char sh[] = "/bin/sh", dash_c[] = "-c";
     char* argv[] = {sh, dash_c, text.data(), nullptr};
-    if (int error = posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, environ)) {
+    if (int error = posix_spawn(&pid, "/bin/sh", setup.actions(), setup.attr(), argv, ProcessEnvironment())) {
       return cannot_start(std::strerror(error));
     }
   }

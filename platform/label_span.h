@@ -20,8 +20,9 @@ struct Span {
 // Where a single-line label draws a text `text_width` wide: its own box where
 // the text fits; else wider, centred text growing alike on both sides, left-
 // aligned text to the right, right-aligned text to the left, but never past
-// `room` (the content area less the boxes of the controls beside it). Where
-// even that is narrower than the text, the text must be shortened.
+// `room` (the content area less the boxes of the controls beside it), and
+// never narrower than its box, also where the box already sticks out of the
+// room. Where even that is narrower than the text, the text must be shortened.
 Span LabelSpan(Span box, int text_width, TextAlign align, Span room);
 
 }  // namespace platform

@@ -1,4 +1,4 @@
-// Standard descriptors made sure of, and the signals ignored at start noted.
+// The process's signals taken, and its standard descriptors made sure of.
 
 #include "platform/process_start.h"
 
@@ -26,8 +26,9 @@ void OpenClosedStandardDescriptors() {
 }  // namespace
 
 void StartProcess() {
-  OpenClosedStandardDescriptors();
   NoteSignalsIgnoredAtStart();
+  OwnSignals();  // opens no descriptor
+  OpenClosedStandardDescriptors();
 }
 
 }  // namespace platform

@@ -148,8 +148,6 @@ void RunEventLoop() {
   if (!state.quit) state.screen->RunEventLoop(state.router);
 }
 
-int ExitStatusOfSignal(int signal) { return 128 + signal; }
-
 int RuntimeExit() {
   std::unique_ptr<RunState> state = std::move(Live());
   if (!state) return 0;
@@ -157,8 +155,12 @@ int RuntimeExit() {
   for (const RunWindow& open : state->windows) state->screen->CloseWindow(open.id);
   state->windows.clear();
   state->application = nullptr;
-  state->screen.reset();  // the terminal is restored while our signal handlers still stand
+  state->screen.reset();  // the terminal is restored while the run still listens
   ForgetClasses();
+  // A request that came after the event loop ended (while the screen closed)
+  // ends the run as one that came before would have; one that comes after
+  // this ends the process itself.
+  if (int signal = state->termination.End()) status = ExitStatusOfSignal(signal);
   return status;
 }
 

@@ -23,10 +23,14 @@ void PassOn(int signal, const struct sigaction& replaced, siginfo_t* info, void*
   replaced.sa_handler(signal);
 }
 
-void CrashHandlers::Install(Handler handler) {
+void CrashHandlers::Install(Handler handler, const sigset_t* mask) {
   struct sigaction action {};
   action.sa_sigaction = handler;
-  sigemptyset(&action.sa_mask);
+  if (mask) {
+    action.sa_mask = *mask;
+  } else {
+    sigemptyset(&action.sa_mask);
+  }
   action.sa_flags = SA_SIGINFO;
   for (std::size_t i = 0; i < kCrashSignals.size(); ++i) {
     struct sigaction& before = replaced_[i];

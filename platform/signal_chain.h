@@ -31,8 +31,17 @@ inline constexpr std::array kRequestSignals{
 };
 
 // Signals that end the process by default and usually mean the process
-// itself went wrong: nothing more of the run may be trusted to run.
-inline constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+// itself went wrong: nothing more of the run may be trusted to run. SIGEMT
+// (an emulator trap) is one where the system has it: macOS ends a process on
+// it with a core, as on SIGILL (xnu, bsd/sys/signalvar.h, sigprop). What else
+// macOS's <sys/signal.h> names is ignored or stops by default there (SIGURG,
+// SIGCHLD, SIGIO, SIGWINCH, SIGINFO; SIGTSTP, SIGTTIN, SIGTTOU), or cannot
+// be caught (SIGKILL, SIGSTOP).
+inline constexpr std::array kCrashSignals{SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS,
+#ifdef SIGEMT
+                                          SIGEMT,
+#endif
+};
 
 // Puts `replaced` back as the action for `signal` and hands the signal to it:
 // a handler is called with the same arguments, the default action is taken
@@ -50,7 +59,8 @@ void PassOn(int signal, const struct sigaction& replaced, siginfo_t* info, void*
 class CrashHandlers {
  public:
   using Handler = void (*)(int, siginfo_t*, void*);
-  void Install(Handler handler);
+  // `mask`: the signals held back while the handler runs (none by default).
+  void Install(Handler handler, const sigset_t* mask = nullptr);
   void Restore();
   // Async-signal-safe.
   void PassOnCrash(int signal, siginfo_t* info, void* context) const;

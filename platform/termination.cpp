@@ -1,5 +1,6 @@
-// The termination watch: signal handlers that record the signal and write one
-// byte to a pipe that pollers watch.
+// The process's signal handlers: a request recorded for the listening run
+// (and one byte written to a pipe that pollers watch), or the process ended
+// at once where no run listens; a crash undone at once and passed on.
 
 #include "platform/termination.h"
 
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 
@@ -18,7 +20,7 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t requested = 0;
-int watches = 0;  // only the outermost watch installs and restores
+volatile std::sig_atomic_t listening = 0;  // a run notices requests
 int pipe_read = -1;
 int pipe_write = -1;
 
@@ -33,16 +35,9 @@ void ForEachRequestSignal(F f) {
 #endif
 }
 
-// By signal number: what the process was started with, where that was noted,
-// and what the watch replaced.
+// By signal number: what the process was started with, where that was noted.
 bool start_noted = false;
 std::array<bool, NSIG> ignored_at_start{};
-
-struct Replaced {
-  bool installed = false;
-  struct sigaction before {};
-};
-std::array<Replaced, NSIG> replaced;
 
 bool Ignored(int signal) {
   struct sigaction current {};
@@ -50,14 +45,61 @@ bool Ignored(int signal) {
          current.sa_handler == SIG_IGN;
 }
 
-void OnTermination(int signal) {
-  const int saved_errno = errno;
+bool IgnoredAtStart(int signal) { return start_noted ? ignored_at_start[signal] : Ignored(signal); }
+
+// What is undone at once before the process ends from a handler.
+constexpr std::size_t kUndoSlots = 4;
+void (*volatile undos[kUndoSlots])() = {};
+
+void UndoAtOnce() {
+  for (std::size_t i = 0; i < kUndoSlots; ++i) {
+    if (void (*undo)() = undos[i]) undo();
+  }
+}
+
+// Request and crash signals alike (or requests alone), held back while a
+// handler runs and while SignalsHeld lives.
+sigset_t OurSignals(Held which = Held::RequestsAndCrashes) {
+  sigset_t set;
+  sigemptyset(&set);
+  ForEachRequestSignal([&](int signal) { sigaddset(&set, signal); });
+  if (which == Held::RequestsAndCrashes) {
+    for (int signal : kCrashSignals) sigaddset(&set, signal);
+  }
+  return set;
+}
+
+void Record(int signal) {
   if (!requested) requested = signal;
   if (pipe_write >= 0) {
     const char byte = 1;
     [[maybe_unused]] ssize_t n = ::write(pipe_write, &byte, 1);  // full: already readable
   }
+}
+
+void OnRequest(int signal) {
+  const int saved_errno = errno;
+  if (!listening) {
+    // Nothing would notice: the process ends here, as the run would have.
+    UndoAtOnce();
+    ::_exit(ExitStatusOfSignal(signal));
+  }
+  Record(signal);
   errno = saved_errno;
+}
+
+CrashHandlers crash_handlers;
+bool crashes_owned = false;
+
+void OnCrash(int signal, siginfo_t* info, void* context) {
+  UndoAtOnce();
+  crash_handlers.PassOnCrash(signal, info, context);
+}
+
+bool Ours(int signal) {
+  struct sigaction current {};
+  return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
+         current.sa_handler == OnRequest;
 }
 
 bool OpenPipe() {
@@ -79,41 +121,78 @@ void NoteSignalsIgnoredAtStart() {
   start_noted = true;
 }
 
-TerminationWatch::TerminationWatch() {
-  if (watches++) return;
-  requested = 0;
-  if (!OpenPipe()) return;  // no pipe: the signals keep their own actions
-  ForEachRequestSignal([](int signal) {
+void OwnSignals() {
+  const sigset_t ours = OurSignals();
+  ForEachRequestSignal([&](int signal) {
     // Ignored when we started: stays ignored. (A library may have set SIGPIPE
-    // ignored since, for its own sockets; during the run it is ours.)
-    if (start_noted ? ignored_at_start[signal] : Ignored(signal)) return;
+    // ignored since, for its own sockets; it is ours all the same.)
+    if (IgnoredAtStart(signal) || Ours(signal)) return;
     struct sigaction action {};
-    action.sa_handler = OnTermination;
-    sigemptyset(&action.sa_mask);
+    action.sa_handler = OnRequest;
+    action.sa_mask = ours;
     action.sa_flags = SA_RESTART;
-    if (::sigaction(signal, &action, &replaced[signal].before) == 0) replaced[signal].installed = true;
+    ::sigaction(signal, &action, nullptr);
   });
+  OwnCrashSignals();
 }
 
-TerminationWatch::~TerminationWatch() {
-  if (--watches) return;
-  ForEachRequestSignal([](int signal) {
-    if (replaced[signal].installed) ::sigaction(signal, &replaced[signal].before, nullptr);
-    replaced[signal].installed = false;
-  });
-  if (pipe_write >= 0) ::close(pipe_write);
-  if (pipe_read >= 0) ::close(pipe_read);
-  pipe_read = pipe_write = -1;
+void OwnCrashSignals() {
+  if (crashes_owned) return;  // once: what they replaced is what they pass on to
+  const sigset_t ours = OurSignals();
+  crash_handlers.Install(OnCrash, &ours);
+  crashes_owned = true;
 }
+
+void UndoAtOnceWhenEnded(void (*undo)()) {
+  for (std::size_t i = 0; i < kUndoSlots; ++i) {
+    if (undos[i] == undo) return;
+    if (!undos[i]) {
+      undos[i] = undo;
+      return;
+    }
+  }
+}
+
+SignalsHeld::SignalsHeld(Held which) {
+  const sigset_t ours = OurSignals(which);
+  ::pthread_sigmask(SIG_BLOCK, &ours, &saved_);
+}
+
+SignalsHeld::~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr); }
+
+TerminationWatch::TerminationWatch() {
+  OwnSignals();
+  requested = 0;
+  OpenPipe();  // no pipe: requests are still recorded, and noticed where the run looks
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  listening = 1;
+}
+
+int TerminationWatch::End() {
+  if (!ended_) {
+    ended_ = true;
+    OwnSignals();  // through the C library's exit, whatever a library did meanwhile
+    listening = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    if (pipe_write >= 0) ::close(pipe_write);
+    if (pipe_read >= 0) ::close(pipe_read);
+    pipe_read = pipe_write = -1;
+  }
+  return requested;
+}
+
+TerminationWatch::~TerminationWatch() { End(); }
 
 int TerminationSignal() { return requested; }
 
-void RequestTermination(int signal) { OnTermination(signal); }
+void RequestTermination(int signal) { Record(signal); }
 
 int TerminationDescriptor() { return pipe_read; }
 
 void ThrowIfTerminationRequested() {
   if (int signal = requested) throw TerminationRequested(signal);
 }
+
+int ExitStatusOfSignal(int signal) { return 128 + signal; }
 
 }  // namespace platform

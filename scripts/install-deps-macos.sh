@@ -11,6 +11,7 @@
 #               its own copies of zlib, libpng, libjpeg, libtiff, expat and
 #               PCRE2, so the bundle needs nothing outside macOS;
 #   (test) GoogleTest, libevent and tmux, the same way.
+# Their versions and checksums are in scripts/macos-deps.pins.
 # A wxWidgets 3.2 from MacPorts, or from Homebrew on Apple Silicon, is used
 # instead of building one when present (its libraries are shared: fine for
 # building and testing, not for a disk image to give away);
@@ -30,22 +31,17 @@ if ! xcode-select -p > /dev/null 2>&1 || ! xcrun --find clang > /dev/null 2>&1 |
   exit 1
 fi
 
-# The deployment target is the one CMakeLists.txt sets, so the libraries
-# linked into the program run on every macOS the program claims to.
-target=$(sed -n 's/^set(CMAKE_OSX_DEPLOYMENT_TARGET \([0-9.]*\) .*/\1/p' "$here/CMakeLists.txt")
-[ -n "$target" ] || { echo "no CMAKE_OSX_DEPLOYMENT_TARGET in CMakeLists.txt" >&2; exit 1; }
+# The deployment target is the build's (cmake/macos-deployment-target.txt,
+# which CMakeLists.txt reads too), so the libraries linked into the program
+# run on every macOS the program claims to.
+target=$(head -n 1 "$here/cmake/macos-deployment-target.txt")
+[[ $target =~ ^[0-9]+\.[0-9]+$ ]] ||
+  { echo "cmake/macos-deployment-target.txt holds no macOS version: '$target'" >&2; exit 1; }
 export MACOSX_DEPLOYMENT_TARGET=$target
 jobs=$(sysctl -n hw.ncpu)
 
-cmake_version=3.31.6
-wx_version=3.2.9
-wx_sha256=fb90f9538bffd6a02edbf80037a0c14c2baf9f509feac8f76ab2a5e4321f112b
-gtest_version=1.15.2
-gtest_sha256=7b42b4d6ed48810c5362c265a17faebe90dc2373c885e5216439d37927f02926
-libevent_version=2.1.12-stable
-libevent_sha256=92e6de1be9ec176428fd2367677e61ceffc2ee1cb119035037a27d346b0403bb
-tmux_version=3.5a
-tmux_sha256=16216bd0877170dfcc64157085ba9013610b12b082548c7c9542cc0103198951
+# The versions and checksums of what is built here.
+. "$here/scripts/macos-deps.pins"
 
 mkdir -p "$deps/downloads" "$deps/src"
 
@@ -117,10 +113,9 @@ if [ -z "$wx_config" ]; then
 fi
 echo "wxWidgets $("$wx_config" --version) from $wx_from"
 
-prefix_path=
-path=$cmake_bin
+gtest_prefix=$deps/googletest-$gtest_version-macos$target
+tools=$deps/tmux-$tmux_version
 if [ "$what" = test ]; then
-  gtest_prefix=$deps/googletest-$gtest_version-macos$target
   if [ ! -f "$gtest_prefix/lib/libgtest.a" ]; then
     echo "Building GoogleTest $gtest_version"
     archive=$(fetch "https://github.com/google/googletest/releases/download/v$gtest_version/googletest-$gtest_version.tar.gz" "$gtest_sha256")
@@ -131,12 +126,10 @@ if [ "$what" = test ]; then
     "$cmake_bin/cmake" --install "$src/build" > /dev/null
     rm -rf "$src"
   fi
-  prefix_path=$gtest_prefix
 
   # tmux drives the terminal tests; libevent is its one dependency beyond
   # the SDK. macOS has no pkg-config, so tmux is told where libevent is; its
   # configure asks for a decision on utf8proc on macOS (not shipped there).
-  tools=$deps/tmux-$tmux_version
   if [ ! -x "$tools/bin/tmux" ]; then
     echo "Building libevent $libevent_version and tmux $tmux_version"
     archive=$(fetch "https://github.com/libevent/libevent/releases/download/release-$libevent_version/libevent-$libevent_version.tar.gz" "$libevent_sha256")
@@ -152,10 +145,16 @@ if [ "$what" = test ]; then
       make -j"$jobs" > /dev/null && make install > /dev/null)
     rm -rf "$src"
   fi
-  path=$path:$tools/bin
 fi
 
-# What the scripts add to their environment (scripts/deps-env.sh).
+# What the scripts add to their environment (scripts/deps-env.sh): all that
+# the cache folder holds for this target, whichever command built it, so that
+# the run command's set-up after the test command's keeps the test tools (a
+# later ctest --preset dev still finds tmux and GoogleTest).
+path=$cmake_bin
+prefix_path=
+[ -x "$tools/bin/tmux" ] && path=$path:$tools/bin
+[ -f "$gtest_prefix/lib/libgtest.a" ] && prefix_path=$gtest_prefix
 {
   echo "# Written by scripts/install-deps-macos.sh: where it put what the build needs."
   printf 'export PATH=%q:"$PATH"\n' "$path"

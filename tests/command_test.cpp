@@ -309,6 +309,33 @@ TEST_P(ShellCommandQuirks, GiveTheCommandsOwnResultAndLeaveNothingOfItsGroup) {
 INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandQuirks, testing::ValuesIn(kQuirks),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A crash of the calling process while a command runs (SIGABRT, SIGSEGV, ...,
+// here sent from outside) cannot wait for the run to end in order: the
+// command's group is ended at once, then the crash takes its course (here
+// the default action), also where no run and no main took the signals first.
+TEST(CommandDeathTest, ACrashWhileTheCommandRunsEndsItsGroupThenTakesItsCourse) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child writes the group to this very file
+  PidFile group;
+  const std::string command = std::string("echo $$ > ") + group.path() + "; sleep 30";
+  EXPECT_EXIT(
+      {
+        ::signal(SIGABRT, SIG_DFL);
+        std::thread crash([&] {
+          for (int i = 0; i < 500 && group.Read() == 0; ++i) ::usleep(10'000);
+          ::kill(::getpid(), SIGABRT);
+        });
+        crash.detach();
+        CommandLimits limits;
+        limits.time_limit = std::chrono::seconds(60);
+        RunShellCommand(command, limits);
+        ::_exit(0);  // the command ended: the crash never came
+      },
+      testing::KilledBySignal(SIGABRT), "");
+  ASSERT_GT(group.Read(), 0) << "the command never started";
+  EXPECT_TRUE(testing_support::GroupEnds(group.Read()))
+      << "still running in the group: " << testing::PrintToString(testing_support::RunningInGroup(group.Read()));
+}
+
 TEST(ShellCommandStop, EndsTheCommandAndItsGroupOnceTheStopDescriptorIsReadable) {
   PidFile group, unused;
   int stop[2];

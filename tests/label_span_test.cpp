@@ -35,6 +35,14 @@ const SpanCase kSpans[] = {
     {"LeftStopsAtTheControlBeside", {20, 120}, 130, TextAlign::Left, {0, 132}, {20, 132}},
     {"RightGrowsToTheLeft", {132, 193}, 70, TextAlign::Right, {120, 213}, {123, 193}},
     {"RightStopsAtTheControlBeside", {132, 193}, 90, TextAlign::Right, {120, 213}, {120, 193}},
+    // A box that already sticks out of its room, past the window's edge or
+    // into the control beside it, keeps at least its box.
+    {"CentredPastTheRightEdgeKeepsItsBox", {150, 220}, 90, TextAlign::Center, {0, 213}, {150, 220}},
+    {"CentredPastTheLeftEdgeKeepsItsBox", {-10, 60}, 90, TextAlign::Center, {0, 213}, {-10, 60}},
+    {"LeftPastTheRightEdgeKeepsItsBox", {150, 220}, 90, TextAlign::Left, {0, 213}, {150, 220}},
+    {"LeftIntoTheControlBesideKeepsItsBox", {20, 120}, 130, TextAlign::Left, {0, 110}, {20, 120}},
+    {"RightPastTheLeftEdgeKeepsItsBox", {-10, 60}, 90, TextAlign::Right, {0, 213}, {-10, 60}},
+    {"RightIntoTheControlBesideKeepsItsBox", {132, 193}, 90, TextAlign::Right, {140, 213}, {132, 193}},
 };
 
 class LabelSpans : public testing::TestWithParam<SpanCase> {};

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -56,7 +57,7 @@ using Key = terminal::MenuModel::Key;
 TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
   menu.Open(1);  // Edit: Undo, -, Copy, Select All (Hidden is not shown)
   ASSERT_EQ(menu.Entries().size(), 4u);
   const std::pair<Key, int> steps[] = {
@@ -78,10 +79,68 @@ TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
   EXPECT_EQ(menu.Press(Key::Down), nullptr);  // keys do nothing to a closed menu
 }
 
+// A menu opened with nothing to select (its entries hidden, or only a
+// separator shown) that gains entries while open: the first key selects from
+// the end it points to, Up the last entry and Down the first, as from no
+// selection at all.
+TEST(MenuModel, AMenuThatGainsEntriesWhileOpenSelectsFromTheEndTheKeyPointsTo) {
+  struct Case {
+    const char* opened_with;
+    bool separator_shown;
+    Key key;
+    int selected;  // among Undo, -, Copy, Select All
+  };
+  const Case cases[] = {
+      {"no entry", false, Key::Up, 3},
+      {"no entry", false, Key::Down, 0},
+      {"only a separator", true, Key::Up, 3},
+      {"only a separator", true, Key::Down, 0},
+  };
+  for (const Case& c : cases) {
+    Bar b;
+    platform::MenuItem& edit = *b.bar->Children()[1];
+    for (const auto& entry : edit.Children()) entry->Visible(entry->IsSeparator() && c.separator_shown);
+    terminal::MenuModel menu;
+    menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
+    menu.Open(1);
+    EXPECT_EQ(menu.Selected(), -1) << c.opened_with;
+    for (const auto& entry : edit.Children()) entry->Visible(entry != b.hidden);
+    menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
+    ASSERT_TRUE(menu.IsOpen()) << c.opened_with;
+    ASSERT_EQ(menu.Entries().size(), 4u) << c.opened_with;
+    menu.Press(c.key);
+    EXPECT_EQ(menu.Selected(), c.selected) << c.opened_with << ", then " << (c.key == Key::Up ? "Up" : "Down");
+  }
+}
+
+// The open menu stays open while the bar it belongs to is described anew
+// (its entries may have changed); another bar, or none, closes it.
+TEST(MenuModel, AnotherBarOrNoneClosesTheOpenMenuAndTheSameBarKeepsIt) {
+  Bar b, other;
+  const std::tuple<const char*, std::optional<platform::MenuDescription>, int> cases[] = {
+      // what, the bar described, the window it belongs to
+      {"the same bar", platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1},
+      {"another bar", platform::DescribeMenu(*other.bar, terminal::kTerminalTraits), 2},
+      {"no bar", std::nullopt, 1},
+  };
+  for (const auto& [what, bar, window] : cases) {
+    terminal::MenuModel menu;
+    menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
+    menu.Open(1);
+    menu.Press(Key::Down);
+    menu.SetBar(bar, window);
+    const bool same = bar && window == 1;
+    EXPECT_EQ(menu.IsOpen(), same) << what;
+    EXPECT_EQ(menu.OpenIndex(), same ? 1 : -1) << what;
+    EXPECT_EQ(menu.Selected(), same ? 2 : -1) << what;
+    EXPECT_EQ(menu.Press(Key::Choose), nullptr) << what;  // Copy, disabled, in the same bar; nothing in the others
+  }
+}
+
 TEST(MenuModel, ChoosingAnEnabledEntryClosesTheMenuAndADisabledOneDoesNothing) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
   menu.Open(1);
   menu.Press(Key::Down);  // Copy: automatic enabling, nothing handles it
   EXPECT_EQ(menu.Press(Key::Choose), nullptr);
@@ -94,7 +153,7 @@ TEST(MenuModel, ChoosingAnEnabledEntryClosesTheMenuAndADisabledOneDoesNothing) {
 TEST(MenuModel, AccessKeysOpenAMenuAndChooseAnEntryInTheOpenOne) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
   const std::tuple<int, int, platform::MenuItem*> cases[] = {
       // menu opened with, key typed in it, entry chosen
       {'f', 'q', b.quit.get()}, {'F', 'Q', b.quit.get()}, {'e', 'a', b.select_all.get()},

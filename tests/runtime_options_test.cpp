@@ -2,7 +2,8 @@
 // may change in it: without options a run behaves as shipped; creation
 // functions make (or refuse) the objects of their classes and see each one
 // created and released; the shell limits reach every shell-runner object;
-// a control taken off an open window, or replaced, is what lookups then find.
+// a control taken off an open window, or replaced, is what lookups then find;
+// options and the classes set up last one run only.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 
 #include "platform/headless/headless_screen.h"
 #include "platform/label.h"
+#include "platform/failures.h"
 #include "platform/runtime.h"
 #include "platform/shell.h"
 #include "platform/window.h"
@@ -149,6 +151,18 @@ TEST_F(StartedRun, OptionsLastOneRunOnly) {
   ASSERT_TRUE(shell);
   shell->Execute("sleep 0.5");
   EXPECT_EQ(shell->ErrorCode(), 0);
+}
+
+// The classes a run sets up last that run only: the next run makes no object
+// of a class it has not set up itself, as the first would not have.
+TEST_F(StartedRun, ClassesSetUpLastOneRunOnly) {
+  Start();
+  window_ = nullptr;
+  platform::RuntimeExit();
+  platform::RuntimeInit(screen_, {"Test", 1, 2, 3}, {});
+  platform::SetUpFrameworkClasses();  // not ProbeWindow
+  EXPECT_THROW(platform::NewWindow<ProbeWindow>(), platform::Failure);
+  EXPECT_TRUE(platform::Create<platform::Label>());  // a class it did set up
 }
 
 }  // namespace

@@ -1,12 +1,19 @@
 // Passing a caught signal on: to a handler (with the same arguments), to the
-// default action (the process ends by that signal), or to an ignored action.
+// default action (the process ends by that signal), or to an ignored action;
+// and the two lists of signals that end a process, against what this system does.
 
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "platform/signal_chain.h"
 
@@ -157,6 +164,73 @@ TEST(CrashHandlers, TakeEveryCrashSignalButAnIgnoredOneAndPassEachOn) {
   for (std::size_t i = 0; i < platform::kCrashSignals.size(); ++i) {
     ::sigaction(platform::kCrashSignals[i], &saved[i], nullptr);
   }
+}
+
+// Every signal this system has whose default action ends the process is in
+// exactly one of the two lists, and no other signal is in either: each is
+// raised in a child with its default action, and how the child ends decides.
+// (A signal that the C library keeps for itself, whose action cannot be set,
+// is not the program's to handle, and is left out.)
+enum class DefaultAction { Ends, DoesNotEnd, NotSettable };
+
+DefaultAction DefaultActionOf(int signal) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const rlimit no_core{0, 0};
+    ::setrlimit(RLIMIT_CORE, &no_core);  // no core file, nor a long wait for one
+    struct sigaction default_action {};
+    default_action.sa_handler = SIG_DFL;
+    sigemptyset(&default_action.sa_mask);
+    if (::sigaction(signal, &default_action, nullptr) != 0) ::_exit(2);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    ::sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    ::raise(signal);
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(child, &status, WUNTRACED) < 0) {
+  }
+  if (WIFSTOPPED(status)) {
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+    return DefaultAction::DoesNotEnd;
+  }
+  if (WIFSIGNALED(status) && WTERMSIG(status) == signal) return DefaultAction::Ends;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 2 ? DefaultAction::NotSettable : DefaultAction::DoesNotEnd;
+}
+
+TEST(SignalLists, HoldEverySignalThatEndsTheProcessOnceAndNoOther) {
+  // valgrind keeps some signals for itself and lets SIGKILL's action be set.
+  if (const char* preload = std::getenv("LD_PRELOAD"); preload && std::strstr(preload, "vgpreload")) {
+    GTEST_SKIP() << "under valgrind, which takes signals of its own";
+  }
+  auto listed = [](const auto& list, int signal) {
+    return static_cast<int>(std::count(list.begin(), list.end(), signal));
+  };
+  int ending = 0, realtime_ending = 0;
+  for (int signal = 1; signal < NSIG; ++signal) {
+    const DefaultAction action = DefaultActionOf(signal);
+    if (action == DefaultAction::NotSettable) continue;
+    bool realtime = false;
+#ifdef SIGRTMIN
+    realtime = signal >= SIGRTMIN && signal <= SIGRTMAX;  // requests, though no list can name them
+#endif
+    const auto times = listed(platform::kRequestSignals, signal) + listed(platform::kCrashSignals, signal) +
+                       (realtime ? 1 : 0);
+    const std::string name = std::to_string(signal) + " (" + (strsignal(signal) ? strsignal(signal) : "?") + ")";
+    if (action == DefaultAction::Ends) {
+      ++ending;
+      realtime_ending += realtime ? 1 : 0;
+      EXPECT_EQ(times, 1) << "signal " << name << " ends a process by default";
+    } else {
+      EXPECT_EQ(times, 0) << "signal " << name << " does not end a process by default";
+    }
+  }
+  // And each listed signal was met ending a process: none is listed twice or settable by nobody.
+  EXPECT_EQ(ending - realtime_ending,
+            static_cast<int>(platform::kRequestSignals.size() + platform::kCrashSignals.size()));
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 // The terminal's face as laid out in cells, without a terminal: every row of
 // a window in colour, in 256 colours and without colour, the window box at
 // every terminal size and the notice where it does not fit, wide text, the
-// message box, and an open menu.
+// message box, and an open menu: its entries' looks and its place near the
+// terminal's right edge.
 
 #include "platform/terminal/terminal_face.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
 #include <optional>
 #include <string>
@@ -135,6 +137,33 @@ TEST_P(TerminalFaceDepths, EveryRowShowsItsCaptionBlackAndItsValueInItsColour) {
 INSTANTIATE_TEST_SUITE_P(, TerminalFaceDepths, testing::ValuesIn(kDepths),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A label's colour is drawn as the nearest the terminal has: among eight
+// colours each channel is on from 0x60; in 256, each channel takes the
+// nearest of the cube's levels 0, 95, 135, 175, 215 and 255, on either side
+// of the points halfway between them.
+TEST_F(TerminalFace, ColoursAreTheNearestTheTerminalHas) {
+  struct Case {
+    Color colour;
+    int of_8, of_256;
+  };
+  const Case cases[] = {
+      {Color{0x2F2F2F}, terminal::kBlack, 16},  {Color{0x303030}, terminal::kBlack, 16 + 36 + 6 + 1},
+      {Color{0x5F0000}, terminal::kBlack, 16 + 36}, {Color{0x600000}, terminal::kRed, 16 + 36},
+      {Color{0x007200}, terminal::kGreen, 16 + 6}, {Color{0x000074}, terminal::kBlue, 16 + 2},
+      {Color{0xC4C4C4}, terminal::kWhite, 16 + 4 * 43}, {Color{0xECECEC}, terminal::kWhite, terminal::kCubeWhite},
+  };
+  for (const Case& c : cases) {
+    WindowDescription window = Report();
+    window.labels = {Label("x", c.colour, 28, 48, 84)};
+    const std::pair<int, int> depths[] = {{8, c.of_8}, {256, c.of_256}};
+    for (const auto& [colours, expected] : depths) {
+      const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", 40, 24, colours);
+      EXPECT_EQ(face.grid.At(2 + 3 + 3, 4 + 1 + 4).colour, expected)
+          << std::hex << "#" << c.colour.rgb << std::dec << " among " << colours << " colours";
+    }
+  }
+}
+
 // At every terminal size the window box is whole and centred, or, where it
 // does not fit, the notice says how large the terminal must be.
 TEST_F(TerminalFace, TheWindowBoxIsWholeAtEverySizeOrANoticeSaysWhatItNeeds) {
@@ -226,6 +255,31 @@ TEST_F(TerminalFace, AMessageBoxStandsInTheMiddleOrTheNoticeSaysItWaits) {
   EXPECT_EQ(small.grid.RowText(0).substr(0, 41), "The terminal is too small to show a messa");
 }
 
+// A message box of one line of text is 5 rows high and, on a terminal
+// narrower than its 48 columns, as wide as the terminal: it shows from
+// exactly the size it needs, and below that the notice says how large the
+// terminal must be.
+TEST_F(TerminalFace, AMessageBoxShowsFromExactlyTheSizeItNeeds) {
+  struct Case {
+    int columns, rows;
+    bool shown;
+  };
+  const Case cases[] = {{48, 5, true}, {48, 4, false}, {60, 5, true}, {20, 5, true}, {20, 4, false}};
+  for (const Case& c : cases) {
+    const std::string size = std::to_string(c.columns) + " x " + std::to_string(c.rows);
+    const terminal::Face face = terminal::LayOut(nullptr, {}, std::string("Error code: 3"), "App", c.columns, c.rows, 2);
+    EXPECT_EQ(face.message_shown, c.shown) << size;
+    if (c.shown) {
+      const int width = std::min(48, c.columns);
+      const int left = (c.columns - width) / 2;
+      EXPECT_EQ(face.grid.At(0, left).line, terminal::Line::TopLeft) << size << ": " << face.grid.RowText(0);
+      EXPECT_EQ(face.grid.At(4, left + width - 1).line, terminal::Line::BottomRight) << size << ": " << face.grid.RowText(4);
+    } else {
+      EXPECT_EQ(face.grid.RowText(0).rfind("The terminal is", 0), 0u) << size << ": " << face.grid.RowText(0);
+    }
+  }
+}
+
 TEST_F(TerminalFace, WideCharactersTakeTwoColumnsAndAreNeverSplit) {
   WindowDescription window = Report();
   window.labels = {Label("日本語", kBlack, 28, 48, 28)};  // a box of 4 columns: two characters and no more
@@ -291,6 +345,149 @@ TEST_F(TerminalFace, AnOpenMenuShowsItsEntriesSelectionAccessKeysAndDeliverableS
   EXPECT_EQ(face.grid.At(top + 3, left + 3).attributes, terminal::kDim);
   // Ctrl+C ends the run in a terminal: Copy's description shows no shortcut, and none is drawn.
   for (int x = left + 6; x <= left + inner; ++x) EXPECT_EQ(face.grid.At(top + 3, x).text, " ") << x;
+}
+
+// A window with the menus File and Edit, Edit holding `entries`, Edit open.
+WindowDescription WithEditMenu(std::vector<MenuDescription> entries) {
+  WindowDescription window = Report();
+  MenuDescription bar, edit = Entry("&Edit", "Edit", std::nullopt);
+  edit.children = std::move(entries);
+  bar.children = {Entry("&File", "File", std::nullopt), edit};
+  window.menu_bar = bar;
+  return window;
+}
+
+// A multi-line label wraps its text at word ends within its box, each line
+// aligned in the box as the label is, and shows as many lines as its box has
+// rows.
+TEST_F(TerminalFace, AMultiLineLabelWrapsWithinItsBoxAndShowsTheRowsItHas) {
+  struct Case {
+    TextAlign align;
+    int first, second;  // where "one two" (7 of the box's 12 columns) and "three four" (10) stand in it
+  };
+  const Case cases[] = {{TextAlign::Left, 0, 0}, {TextAlign::Center, 2, 1}, {TextAlign::Right, 5, 2}};
+  for (const auto& [align, first, second] : cases) {
+    WindowDescription window = Report();
+    window.labels = {Label("one two three four five", kBlack, 28, 48, 84, align)};
+    window.labels[0].multi_line = true;
+    window.labels[0].height = 32;  // two rows: "five" is not shown
+    const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", 32, 20, 2);
+    const std::string where = "aligned " + std::to_string(static_cast<int>(align));
+    const int y = 3 + 3, x = 1 + 4;
+    ExpectText(face.grid, y, x + first, "one two", where);
+    ExpectText(face.grid, y + 1, x + second, "three four", where);
+    EXPECT_EQ(face.grid.RowText(y + 2).find("five"), std::string::npos) << where << ": " << face.grid.RowText(y + 2);
+  }
+}
+
+// A label whose box sticks out of the window is drawn up to the window's
+// border and no further, whatever its alignment: the border stays whole and
+// nothing runs on into the next row. Right-aligned text grows to the left,
+// as far as the caption box beside it.
+TEST_F(TerminalFace, ALabelStickingOutOfTheWindowStopsAtItsBorder) {
+  const std::pair<TextAlign, int> cases[] = {
+      // alignment, the column of the text's first character
+      {TextAlign::Left, 1 + 25}, {TextAlign::Center, 1 + 25}, {TextAlign::Right, 1 + 17}};
+  for (const auto& [align, first] : cases) {
+    WindowDescription window = Report();
+    // 175 to 245 layout pixels: columns 25 to 35 of a content area of 30.
+    window.labels = {Label("Wider than its box", kBlack, 175, 48, 70, align)};
+    window.labels[0].room = {112, 210};
+    const terminal::Face face = terminal::LayOut(&window, {}, std::nullopt, "App", 32, 20, 2);
+    const std::string where = "aligned " + std::to_string(static_cast<int>(align)) + ": ";
+    const int y = 3 + 3;
+    EXPECT_EQ(face.grid.At(y, 31).line, terminal::Line::Vertical) << where << face.grid.RowText(y);
+    EXPECT_EQ(face.grid.At(y, first).text, "W") << where << face.grid.RowText(y);
+    EXPECT_EQ(face.grid.At(y, first - 1).text, " ") << where << face.grid.RowText(y);
+    EXPECT_EQ(face.grid.At(y, 30).text, "\u2026") << where << face.grid.RowText(y);
+    EXPECT_EQ(face.grid.RowText(y + 1), face.grid.RowText(y + 3)) << where << "the row below holds something";
+  }
+}
+
+// A disabled entry looks dimmed and an enabled one does not, selected or not,
+// in every colour depth; a menu whose entries are all disabled (as an Edit
+// menu with nothing to edit) dims every one, the selected one too.
+TEST_F(TerminalFace, DisabledMenuEntriesAreDimmedSelectedOrNotAndEnabledOnesAreNot) {
+  struct Case {
+    const char* name;
+    bool undo_enabled, copy_enabled;
+    int selected;
+  };
+  const Case cases[] = {
+      {"NothingSelected", true, false, -1}, {"EnabledSelected", true, false, 0},
+      {"DisabledSelected", true, false, 1}, {"AllDisabledFirstSelected", false, false, 0},
+      {"AllEnabled", true, true, 1},
+  };
+  for (const Case& c : cases) {
+    const WindowDescription window = WithEditMenu(
+        {Entry("&Undo", "Undo", "Cmd+Z", c.undo_enabled), Entry("&Copy", "Copy", std::nullopt, c.copy_enabled)});
+    for (const DepthCase& depth : kDepths) {
+      const terminal::Face face = terminal::LayOut(&window, {1, c.selected}, std::nullopt, "App", 32, 20, depth.colours);
+      const bool enabled[] = {c.undo_enabled, c.copy_enabled};
+      for (int i = 0; i < 2; ++i) {
+        const int row = 3 + i;  // the menu's top border stands on the window's rule, row 2
+        const std::string where = std::string(c.name) + " in " + depth.name + ", entry " + std::to_string(i);
+        ExpectText(face.grid, row, 8 + 2, i == 0 ? "Undo" : "Copy", where);
+        for (int x = 8 + 1; x < 8 + 1 + 4 + 2; ++x) {  // the entry's margin and text, its access key aside
+          if (x == 8 + 2) continue;
+          const Cell& cell = face.grid.At(row, x);
+          EXPECT_EQ((cell.attributes & terminal::kDim) != 0, !enabled[i]) << where << ", column " << x;
+          EXPECT_EQ((cell.attributes & terminal::kReverse) != 0, i == c.selected) << where << ", column " << x;
+          EXPECT_EQ(cell.colour, depth.black.colour) << where << ", column " << x;
+        }
+      }
+    }
+  }
+}
+
+// An open menu is as wide as its widest entry with a margin of one column on
+// each side, and where it shows a shortcut, the widest shortcut and three
+// columns before it; a shortcut the terminal does not deliver (Ctrl+C) is
+// not shown and takes no room.
+TEST_F(TerminalFace, AnOpenMenuIsAsWideAsItsTextAndTheShortcutsItShows) {
+  struct Case {
+    const char* name;
+    std::vector<MenuDescription> entries;
+    int width;  // borders included
+  };
+  const Case cases[] = {
+      {"NoShortcut", {Entry("&Delete", "Delete", std::nullopt), Entry("&Cut", "Cut", std::nullopt)}, 2 + 6 + 2},
+      {"OnlyAShortcutNotShown", {Entry("&Copy", "Copy", "Cmd+C")}, 2 + 4 + 2},
+      {"AShortcutShown", {Entry("&Delete", "Delete", std::nullopt), Entry("&Cut", "Cut", "Cmd+X")}, 2 + 6 + 3 + 6 + 2},
+  };
+  for (const Case& c : cases) {
+    const WindowDescription window = WithEditMenu(c.entries);
+    const terminal::Face face = terminal::LayOut(&window, {1, 0}, std::nullopt, "App", 40, 20, 8);
+    const int left = 4 + 8;  // the window box at column 4, Edit's title 8 further
+    EXPECT_EQ(face.grid.At(2, left).line, terminal::Line::TopLeft) << c.name << ": " << face.grid.RowText(2);
+    EXPECT_EQ(face.grid.At(2, left + c.width - 1).line, terminal::Line::TopRight) << c.name << ": " << face.grid.RowText(2);
+    EXPECT_EQ(face.grid.At(3, left + c.width - 1).line, terminal::Line::Vertical) << c.name << ": " << face.grid.RowText(3);
+  }
+}
+
+// A menu too wide to drop below its title where the terminal ends is moved
+// left, whole; one that fits, even exactly, stays below its title. The Edit
+// menu below is 30 columns wide, and Edit's title starts 8 columns into the
+// window box of 32, which stands centred.
+TEST_F(TerminalFace, AMenuPastTheRightEdgeIsMovedLeftWhole) {
+  const WindowDescription window = WithEditMenu({Entry("Select &Everything", "Select Everything", "Cmd+A"),
+                                                 Entry("&Undo", "Undo", "Cmd+Z", false)});
+  const int menu_width = 2 + 17 + 3 + 6 + 2;  // border, margin, text, gap, shortcut, margin, border
+  const std::pair<int, int> cases[] = {
+      // terminal columns, the menu's left column
+      {46, 7 + 8}, {44, 6 + 8} /* ends on the last column */, {43, 5 + 8} /* so here */,
+      {42, 42 - menu_width}, {40, 40 - menu_width}, {32, 32 - menu_width},
+  };
+  for (const auto& [columns, left] : cases) {
+    const terminal::Face face = terminal::LayOut(&window, {1, 0}, std::nullopt, "App", columns, 20, 8);
+    const std::string where = std::to_string(columns) + " columns";
+    EXPECT_EQ(face.grid.At(2, left).line, terminal::Line::TopLeft) << where << ": " << face.grid.RowText(2);
+    EXPECT_EQ(face.grid.At(2, left + menu_width - 1).line, terminal::Line::TopRight) << where << ": " << face.grid.RowText(2);
+    EXPECT_EQ(face.grid.At(5, left + menu_width - 1).line, terminal::Line::BottomRight) << where;
+    ExpectText(face.grid, 3, left + 2, "Select Everything", where);
+    ExpectText(face.grid, 3, left + menu_width - 2 - 6, "Ctrl+A", where);
+    ExpectText(face.grid, 4, left + menu_width - 2 - 6, "Ctrl+Z", where);
+  }
 }
 
 }  // namespace

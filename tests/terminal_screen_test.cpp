@@ -7,11 +7,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <filesystem>
+#include <cstring>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -140,8 +141,10 @@ TEST_P(TerminalScreenRefuses, WhereInputOrOutputIsAFile) {
   });
   EXPECT_EQ(run.exited, 0) << Describe(run);
   EXPECT_NE(run.error.find("not a terminal"), std::string::npos) << run.error;
-  EXPECT_EQ(std::filesystem::file_size(file), 0u) << "something was drawn into the file";
-  std::filesystem::remove(file);
+  struct stat drawn {};
+  ASSERT_EQ(::stat(file.c_str(), &drawn), 0) << file << ": " << std::strerror(errno);
+  EXPECT_EQ(drawn.st_size, 0) << "something was drawn into the file";
+  ::unlink(file.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(, TerminalScreenRefuses,

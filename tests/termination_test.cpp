@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/process_start.h"
 #include "platform/signal_chain.h"
 #include "support/processes.h"
 #include "support/program_run.h"
@@ -141,6 +142,46 @@ TEST(Termination, TheNextRunInTheProcessStartsWithNoRequestPending) {
   EXPECT_TRUE(Has(next.screen->Record(), "event loop"));
 }
 
+// Where no run listens, before it starts (main has taken the signals first
+// thing) or after it has ended (its finalisation done, the C library's exit
+// to come), a request ends the process at once with 128 + N, the process
+// ending itself: its handlers stand from the first instruction to the last,
+// and no default action or library's handler runs in their place.
+enum class NoRun { BeforeTheRun, AfterTheRun };
+
+struct OutsideCase {
+  const char* name;
+  NoRun when;
+  int signal;
+};
+void PrintTo(const OutsideCase& c, std::ostream* os) { *os << c.name; }
+
+class OutsideARunDeathTest : public testing::TestWithParam<OutsideCase> {};
+
+TEST_P(OutsideARunDeathTest, ARequestEndsTheProcessItselfWith128PlusN) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const OutsideCase& c = GetParam();
+  EXPECT_EXIT(
+      {
+        if (c.when == NoRun::BeforeTheRun) {
+          platform::StartProcess();
+        } else if (RunProgram({.probe = {.output = "MacPro1,1\n"}}).status != 0) {
+          ::_exit(3);
+        }
+        ::raise(c.signal);
+        ::_exit(4);  // the request was not acted on
+      },
+      testing::ExitedWithCode(128 + c.signal), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(, OutsideARunDeathTest,
+                         testing::Values(OutsideCase{"SigtermBeforeTheRun", NoRun::BeforeTheRun, SIGTERM},
+                                         OutsideCase{"SighupBeforeTheRun", NoRun::BeforeTheRun, SIGHUP},
+                                         OutsideCase{"SigtermAfterTheRun", NoRun::AfterTheRun, SIGTERM},
+                                         OutsideCase{"SigintAfterTheRun", NoRun::AfterTheRun, SIGINT},
+                                         OutsideCase{"Sigusr1AfterTheRun", NoRun::AfterTheRun, SIGUSR1}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // However the run ends, it leaves the process's descriptors as it found them.
 struct DescriptorCase {
   const char* name;
@@ -169,13 +210,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, RunDescriptors,
                          testing::Values(DescriptorCase{"Quit", 0}, DescriptorCase{"SignalWhileTheProbeRuns", SIGTERM}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(Termination, TheRunPutsBackTheHandlersItReplaced) {
-  struct sigaction before {};
-  ::sigaction(SIGTERM, nullptr, &before);
+// The run leaves the process's handlers in place for what follows it (its
+// finalisation, the C library's exit): none is given back to the default
+// action, or to a library's, when the run ends. SIGHUP's shows which
+// handler is the process's own.
+TEST(Termination, TheRunLeavesTheProcesssHandlersInPlace) {
+  for (int signal : {SIGTERM, SIGINT, SIGHUP}) ::signal(signal, SIG_DFL);
   RunProgram();
-  struct sigaction after {};
-  ::sigaction(SIGTERM, nullptr, &after);
-  EXPECT_EQ(after.sa_handler, before.sa_handler);
+  struct sigaction hup {};
+  ::sigaction(SIGHUP, nullptr, &hup);
+  EXPECT_NE(hup.sa_handler, SIG_DFL) << "SIGHUP's handler was given back";
+  for (int signal : {SIGTERM, SIGINT}) {
+    struct sigaction now {};
+    ::sigaction(signal, nullptr, &now);
+    EXPECT_EQ(now.sa_handler, hup.sa_handler) << "signal " << signal << " is not the process's own";
+  }
 }
 
 }  // namespace

@@ -89,6 +89,10 @@ TEST_F(TextLayout, EllipsisOnlyWhereTheTextDoesNotFit) {
   EXPECT_EQ(terminal::ClipWithEllipsis("MacBookPro11,1", 10), "MacBookPr\u2026");
   EXPECT_EQ(terminal::ClipWithEllipsis(kWide, 4), "\xEF\xBC\xAD\u2026");  // 2 + 1 columns: the second wide letter would make 5
   EXPECT_EQ(terminal::ClipWithEllipsis("abc", 0), "");
+  // One column short of the text, and a single column: the ellipsis still shows that text is missing.
+  EXPECT_EQ(terminal::ClipWithEllipsis("MacBookPro11,1", 13), "MacBookPro11\u2026");
+  EXPECT_EQ(terminal::ClipWithEllipsis("abc", 1), "\u2026");
+  EXPECT_EQ(terminal::ClipWithEllipsis("a", 1), "a");
 }
 
 TEST_F(TextLayout, AccessKeyColumnIsWhereTheMarkedCharacterIsDrawn) {

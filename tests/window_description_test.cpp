@@ -91,12 +91,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LabelRooms, testing::ValuesIn(kRooms),
 // A window whose labels are boxes on a grid, for the reading order and captions.
 class Grid : public platform::Window {
  public:
-  const platform::Label& Add(std::string_view name, std::int32_t left, std::int32_t top, std::int32_t width) {
+  const platform::Label& Add(std::string_view name, std::int32_t left, std::int32_t top, std::int32_t width,
+                             bool visible = true) {
     auto label = std::make_shared<platform::Label>();
-    const auto record = platform::RecordWriter<27>{}
+    const auto record = platform::RecordWriter<36>{}
                             .Integer("Left", left)
                             .Integer("Top", top)
                             .Integer("Width", width)
+                            .Boolean("Visible", visible)
                             .Finish();
     label->ApplyLayoutRecord(platform::View(record));
     label->Text(name);
@@ -125,11 +127,16 @@ TEST(CaptionOf, IsTheNearestLabelBeforeItOnItsRow) {
   const platform::Label& unit = grid.Add("unit", 120, 52, 30);
   const platform::Label& below = grid.Add("below", 70, 84, 40);
   const platform::Label& overlapping = grid.Add("overlapping", 100, 60, 40);  // shares rows, starts inside value
+  // A hidden label is nobody's caption, however near it stands.
+  grid.Add("hidden", 112, 52, 6, false);
+  grid.Add("hidden alone", 0, 116, 60, false);
+  const platform::Label& after_hidden = grid.Add("after hidden", 70, 116, 40);
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, caption)), "none");
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, value)), "caption");
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, unit)), "value");  // the nearest, not the first of the row
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, below)), "none");   // another row
   EXPECT_EQ(NameOf(platform::CaptionOf(grid, overlapping)), "caption");  // value does not end before it
+  EXPECT_EQ(NameOf(platform::CaptionOf(grid, after_hidden)), "none");
 }
 
 // The description a screen renders, built once from the window and its menu bar.

@@ -14,7 +14,11 @@ bool SameKey(char access, int key) {
 }
 }  // namespace
 
-void MenuModel::SetBar(std::optional<MenuDescription> bar) { bar_ = std::move(bar); }
+void MenuModel::SetBar(std::optional<MenuDescription> bar, int window) {
+  if (!bar || !bar_ || window != window_) Close();
+  bar_ = std::move(bar);
+  window_ = window;
+}
 
 std::vector<const MenuDescription*> MenuModel::Menus() const {
   return bar_ ? bar_->VisibleChildren() : std::vector<const MenuDescription*>{};

@@ -16,9 +16,11 @@ class MenuModel {
  public:
   enum class Key { Down, Up, Left, Right, Choose, Close };
 
-  // The bar whose visible menus are shown, as it is now; none: no menus.
-  // The open menu and its selection stay.
-  void SetBar(std::optional<MenuDescription> bar);
+  // The bar whose visible menus are shown, as it is now, and the window it
+  // belongs to (WindowDescription::id); none: no menus. The open menu stays
+  // open while its own window's bar is described anew; another window's bar,
+  // or none, closes it.
+  void SetBar(std::optional<MenuDescription> bar, int window);
 
   bool IsOpen() const { return open_ >= 0; }
   int OpenIndex() const { return open_; }
@@ -45,6 +47,7 @@ class MenuModel {
   void Select(int from, int step);
 
   std::optional<MenuDescription> bar_;
+  int window_ = 0;
   int open_ = -1;
   int selected_ = -1;
 };

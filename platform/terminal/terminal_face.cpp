@@ -245,7 +245,10 @@ void LayOutWindow(Grid& grid, const WindowDescription& window, MenuState menu, i
       continue;
     }
     const Span room{Cells(l.room.left, kPixelsPerColumn), std::min(width, Cells(l.room.right, kPixelsPerColumn))};
-    const Span span = LabelSpan(box, Columns(l.text), l.align, room);
+    // A box may stick out of the window: what it draws stops at the border,
+    // as a native window cuts a control at its edge.
+    const Span drawn = LabelSpan(box, Columns(l.text), l.align, room);
+    const Span span{std::max(0, drawn.left), std::min(width, drawn.right)};
     const std::string shown = ClipWithEllipsis(l.text, span.Width());
     frame.Put(row, 1 + span.left + Offset(Columns(shown), span.Width(), l.align), shown, look);
   }

@@ -56,17 +56,15 @@ class TerminalScreen : public Screen {
   void ShowApplicationMenuBar(const MenuDescription&) override {}  // shown with the window
 
   void ShowWindow(const WindowDescription& window) override {
-    if (!window_ || window_->id != window.id) menu_.Close();
     window_ = window;
-    menu_.SetBar(window_->menu_bar);
+    menu_.SetBar(window_->menu_bar, window_->id);
     Paint();
   }
 
   void CloseWindow(int window) override {
     if (window_ && window_->id == window) {
       window_.reset();
-      menu_.Close();
-      menu_.SetBar(std::nullopt);
+      menu_.SetBar(std::nullopt, 0);
     }
     Paint();
   }
@@ -78,7 +76,7 @@ class TerminalScreen : public Screen {
   void WindowChanged(const WindowDescription& window) override {
     if (!window_ || window_->id != window.id) return;
     window_ = window;
-    menu_.SetBar(window_->menu_bar);
+    menu_.SetBar(window_->menu_bar, window_->id);
     Paint();
   }
 

@@ -21,7 +21,7 @@
 #include "platform/terminal/utf8_locale.h"
 
 #include "platform/error_output.h"
-#include "platform/signal_chain.h"
+#include "platform/termination.h"
 
 namespace platform::terminal {
 
@@ -42,10 +42,6 @@ struct Undo {
 };
 Undo undo;
 
-// Crash signals: the terminal is restored at once, then the signal goes on
-// to the action it replaced. (The other signals that end the process are
-// requests, after which the run ends in order and closes the session.)
-CrashHandlers fatal_handlers;
 
 // How long writing out what was held may wait for standard error to take it
 // (a pipe that nobody reads never does): what is not taken is dropped.
@@ -137,18 +133,17 @@ void ReleaseStandardError() {
   undo.held_in_pipe = false;
 }
 
-// A crash signal: the terminal as it was, then what was held, then the
-// signal passed on to the action it replaced (the default action, or a
-// sanitizer's or crash reporter's handler, whose report then reaches the
-// restored terminal).
-void OnFatalSignal(int signal, siginfo_t* info, void* context) {
-  if (undo.active) {
-    undo.active = false;
-    if (undo.have_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &undo.modes);
-    WriteAll(STDOUT_FILENO, undo.leave, undo.leave_length);
-    ReleaseStandardError();
-  }
-  fatal_handlers.PassOnCrash(signal, info, context);
+// What the process's handlers do at once where the process ends from a
+// signal (a crash, or a request with no run to end in order): the terminal
+// as it was, then what was held. The signal then goes on (a crash to the
+// action it replaced, whose report, a sanitizer's, reaches the restored
+// terminal).
+void RestoreAtOnce() {
+  if (!undo.active) return;
+  undo.active = false;
+  if (undo.have_modes) ::tcsetattr(STDIN_FILENO, TCSANOW, &undo.modes);
+  WriteAll(STDOUT_FILENO, undo.leave, undo.leave_length);
+  ReleaseStandardError();
 }
 
 // An unlinked file to hold standard error in: in TMPDIR where it is set,
@@ -208,16 +203,11 @@ void AddLeaveSequence(const char* capability) {
   undo.leave_length += length;
 }
 
-// A crash signal found ignored stays ignored.
-void InstallFatalHandlers() { fatal_handlers.Install(OnFatalSignal); }
-
-void RestoreFatalHandlers() { fatal_handlers.Restore(); }
-
 void EndSession() {
+  const SignalsHeld held(Held::RequestsAndCrashes);  // a signal meanwhile finds the terminal restored whole
   if (!undo.active) return;
   undo.active = false;
   endwin();
-  RestoreFatalHandlers();
   ReleaseStandardError();
 }
 
@@ -237,6 +227,14 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string_view app_name
   // no use_tioctl.) Nothing we start needs them: a program asks the terminal.
   ::unsetenv("LINES");
   ::unsetenv("COLUMNS");
+  // The process's handlers stand before curses starts: ncurses puts in its
+  // own for SIGINT and SIGTERM (endwin, then exit with 1) wherever it finds
+  // the default action, and then no run could end in order. A signal sent
+  // while the terminal is being set up waits until there is a whole session
+  // to undo.
+  OwnSignals();
+  UndoAtOnceWhenEnded(RestoreAtOnce);
+  const SignalsHeld held(Held::RequestsAndCrashes);
   undo.have_modes = ::tcgetattr(STDIN_FILENO, &undo.modes) == 0;
   SCREEN* terminal = newterm(nullptr, stdout, stdin);
   if (!terminal) {
@@ -258,7 +256,6 @@ std::unique_ptr<TerminalSession> TerminalSession::Open(std::string_view app_name
   std::snprintf(undo.app_name, sizeof undo.app_name, "%.*s", static_cast<int>(app_name.size()), app_name.data());
   undo.active = true;
   HoldStandardError();
-  InstallFatalHandlers();
   static const bool restore_at_exit = [] { return std::atexit(EndSession) == 0; }();
   (void)restore_at_exit;
 

@@ -4,10 +4,12 @@
 // its cursor, at the terminal's own size; standard error held (up to a cap)
 // while the drawing is up and written out once the terminal is restored (in
 // a temporary file, else in a pipe, with what did not fit reported as lost),
-// never written out to a reader that does not take it; crash signals restore
-// the terminal, then go on to the action they replaced; the signal handlers
-// it replaced are put back when it closes. It also tells when the terminal
-// has gone away (end of input, a hang-up).
+// never written out to a reader that does not take it; where the process
+// ends from a signal handler (a crash, or a request with no run to end in
+// order), the process's handlers (termination.h) restore the terminal
+// through it at once. It neither installs nor gives back a handler, and
+// curses finds the process's own in place, so it puts in none. It also
+// tells when the terminal has gone away (end of input, a hang-up).
 
 #include <memory>
 #include <string>

@@ -16,11 +16,11 @@ bool IsUtf8() {
 }
 }  // namespace
 
-std::string UseUtf8CharacterLocale() {
+std::string UseUtf8CharacterLocale(std::span<const char* const> fallbacks) {
   const char* own = std::setlocale(LC_CTYPE, "");
   if (own && IsUtf8()) return own;
   const std::string users = own ? own : "C";
-  for (const char* name : kUtf8LocaleFallbacks) {
+  for (const char* name : fallbacks) {
     if (std::setlocale(LC_CTYPE, name) && IsUtf8()) return name;
   }
   std::setlocale(LC_CTYPE, users.c_str());

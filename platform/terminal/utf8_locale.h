@@ -5,6 +5,7 @@
 // on this system. Knows nothing of curses.
 
 #include <array>
+#include <span>
 #include <string>
 
 namespace platform::terminal {
@@ -13,9 +14,9 @@ namespace platform::terminal {
 // musl, macOS 15), then the names older macOS releases have.
 inline constexpr std::array<const char*, 3> kUtf8LocaleFallbacks{"C.UTF-8", "UTF-8", "en_US.UTF-8"};
 
-// Sets LC_CTYPE from the environment, or from the first fallback that exists
-// where that is not UTF-8. Returns the name in use; empty where no UTF-8
-// locale could be set (LC_CTYPE then stays the user's).
-std::string UseUtf8CharacterLocale();
+// Sets LC_CTYPE from the environment, or from the first of `fallbacks` that
+// this system has and that is UTF-8 where that is not. Returns the name in
+// use; empty where no UTF-8 locale could be set (LC_CTYPE then stays the user's).
+std::string UseUtf8CharacterLocale(std::span<const char* const> fallbacks = kUtf8LocaleFallbacks);
 
 }  // namespace platform::terminal

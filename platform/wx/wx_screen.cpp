@@ -18,7 +18,6 @@
 #endif
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -31,6 +30,7 @@
 #include "platform/layout_scale.h"
 #include "platform/termination.h"
 #include "platform/text.h"
+#include "platform/window_class.h"
 #include "platform/window_description.h"
 
 namespace platform {
@@ -434,21 +434,28 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
     return nullptr;
   }
 #endif
+  // The process's handlers stand before the toolkit starts, so that it finds
+  // them in place and puts in none of its own.
+  OwnSignals();
   wxApp::SetInstance(new ScreenApp);
-  // GTK takes the program's name from argv[0]. Desktops match a window with
-  // its desktop entry by the entry's id, so the name is the identifier: it
-  // becomes the instance half of the X11 window class and the Wayland app id
-  // (GTK 3 sends g_get_prgname() with xdg_toplevel.set_app_id).
-  static std::string name = [&] {
-    std::string id(bundle.identifier.empty() ? bundle.name : bundle.identifier);
-    if (bundle.identifier.empty()) {
-      for (char& c : id) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    }
-    return id;
-  }();
-  static char* argv[] = {name.data(), nullptr};
+  // GTK takes the program's name from argv[0]: it becomes the instance half
+  // of the X11 window class and the Wayland app id (GTK 3 sends
+  // g_get_prgname() with xdg_toplevel.set_app_id). Desktops match a window
+  // with its desktop entry by the entry's id (window_class.h).
+  static WindowClass window_class = WindowClassOf(bundle);
+  static char* argv[] = {window_class.instance.data(), nullptr};
   int argc = 1;
-  if (!wxEntryStart(argc, argv)) {
+  bool started = false;
+  {
+    // GTK's start sets SIGPIPE ignored for its sockets, and a signal that
+    // comes while it is ignored would be lost: held back meanwhile (a held
+    // signal is kept even while ignored), it reaches our handler once ours
+    // is back.
+    const SignalsHeld held(Held::Requests);
+    started = wxEntryStart(argc, argv);
+    OwnSignals();
+  }
+  if (!started) {
     why = "the display cannot be opened";
     return nullptr;
   }
@@ -459,8 +466,8 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
 #ifdef __WXGTK__
   // wx's GTK port makes the application's display name the class half of the
   // X11 window class (wxTopLevelWindowGTK::Create calls gdk_set_program_class),
-  // and shows it nowhere else we use: it is the identifier too.
-  wxTheApp->SetAppDisplayName(FromUtf8(name));
+  // and shows it nowhere else we use.
+  wxTheApp->SetAppDisplayName(FromUtf8(window_class.class_name));
 #endif
   wxTheApp->SetExitOnFrameDelete(false);
   wxTheApp->CallOnInit();

@@ -133,6 +133,11 @@ def info_plist(source, build, version):
     target = deployment_target(build)
     check(target and all(part.isdigit() for part in target.split(".")),
           f"the build has no macOS deployment target: {target!r}")
+    # ... which is the one kept in its one-line file, which the macOS
+    # dependency script and the CI's cache key read as well.
+    with open(os.path.join(source, "cmake", "macos-deployment-target.txt")) as f:
+        kept = f.readline().strip()
+    check(target == kept, f"the build's deployment target is {target}, not {kept} (cmake/macos-deployment-target.txt)")
     for key, want in [("CFBundleName", "Redodiraduv"), ("CFBundleExecutable", "Redodiraduv"),
                       ("CFBundlePackageType", "APPL"), ("CFBundleShortVersionString", version),
                       ("CFBundleVersion", version), ("NSHighResolutionCapable", True),

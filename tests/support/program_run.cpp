@@ -16,6 +16,7 @@
 
 #include "app/app.h"
 #include "app/main_menu_bar.h"
+#include "platform/process_environment.h"
 #include "platform/runtime.h"
 #include "platform/window.h"
 #include "report/window1.h"
@@ -132,7 +133,7 @@ ProgramRun RunProgram(RunSetup setup) {
   for (auto& a : setup.arguments) argv.push_back(a.data());
   argv.push_back(nullptr);
   run.status = startup::RunProcess(run.screen, setup.bundle, static_cast<int>(argv.size() - 1), argv.data(),
-                                   environ, std::move(options));
+                                   platform::ProcessEnvironment(), std::move(options));
   run.screen->on_message = nullptr;
   run.journal = journal.Events();
   if (watcher.joinable()) watcher.join();

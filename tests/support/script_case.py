@@ -3,6 +3,7 @@ check raises, waiting for something to show, and how a case reports to CTest
 (exit status 0 passed, 1 failed, 77 skipped: a tool is missing and CI is not
 set; under CI a missing tool fails)."""
 
+import functools
 import os
 import signal
 import subprocess
@@ -53,13 +54,19 @@ def report(case, run, missing=()):
     return 0
 
 
+@functools.lru_cache(maxsize=None)
 def sanitized(program):
-    """Whether `program` was built with AddressSanitizer (linked to its runtime)."""
+    """Whether `program` was built with AddressSanitizer: whether it names the
+    runtime's entry point, __asan_init, which every instrumented object calls
+    (it is in the executable's symbols whether the runtime is linked in, as
+    GCC and Debian's clang do, or loaded, as Apple's clang does from
+    libclang_rt.asan_osx_dynamic.dylib). Read from the file itself, so it
+    needs no tool: macOS has no ldd."""
     try:
-        libraries = subprocess.run(["ldd", program], capture_output=True, text=True).stdout
-    except OSError:
-        return False
-    return "libasan" in libraries
+        with open(program, "rb") as f:
+            return b"__asan_init" in f.read()
+    except OSError as e:
+        raise Failed(f"cannot read {program}: {e}")
 
 
 # The crash signals AddressSanitizer catches itself, by default.

@@ -10,6 +10,10 @@ with send-keys, and checks the exit status and that the terminal settings
 Whatever way a case ends, whatever it started (the program, its probe, the
 pane's shell, even where they outlived the terminal) is ended with it.
 
+With NCURSES_NO_UTF8_ACS=0 in the environment (CTest's terminal-acs.* run),
+ncurses draws lines through the terminal's alternate character set, as
+Apple's ncurses 5.7 always does; the cases read the screen the same either way.
+
 Usage: terminal_test.py PROGRAM FIXTURES ARTEFACTS CASE
        terminal_test.py --list    (the names of the cases, one a line)
 Exit status: 0 passed, 1 failed, 77 skipped (tmux is missing and CI is not set).
@@ -28,10 +32,10 @@ import unicodedata
 from typing import NamedTuple, Optional
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
+from process_cases import CAPTIONS, CRASH_SIGNALS, PROCESS_CASES, REQUEST_SIGNALS, process_cases_for  # noqa: E402
 
 NEW_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "new_session.py")
 SSH_CONNECTION = "192.0.2.1 50022 192.0.2.2 22"  # client address and port, server address and port
-CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version " + os.environ.get("PROJECT_VERSION", "")
 
 
@@ -102,6 +106,45 @@ EDIT_MENU = [MenuEntry("Undo", access_key="U", shortcut="Ctrl+Z"), MenuEntry("Cu
 
 
 SGR = re.compile(r"\x1b\[([0-9;]*)m")
+
+# What a capture holds: an escape sequence (CSI, or OSC ended by BEL or ST),
+# shift-out and shift-in, or one character.
+CAPTURED = re.compile(r"\x1b\[[0-?]*[ -/]*[@-~]|\x1b\][^\x07\x1b]*(?:\x07|\x1b\\)|\x1b.|[\x0e\x0f]|.|\n", re.S)
+SHIFT_OUT, SHIFT_IN = "\x0e", "\x0f"
+# The VT100 line-drawing set, as curses' ACS_ names it: in the alternate
+# character set each of these ASCII letters draws the box character beside it.
+ACS = {"j": "\u2518", "k": "\u2510", "l": "\u250c", "m": "\u2514", "n": "\u253c", "q": "\u2500",
+       "t": "\u251c", "u": "\u2524", "v": "\u2534", "w": "\u252c", "x": "\u2502",
+       "`": "\u25c6", "a": "\u2592", "f": "\u00b0", "g": "\u00b1", "~": "\u00b7", "0": "\u2588",
+       "y": "\u2264", "z": "\u2265", "{": "\u03c0", "|": "\u2260", "}": "\u00a3",
+       ",": "\u2190", "+": "\u2192", ".": "\u2193", "-": "\u2191"}
+
+
+def as_seen(captured, escapes=False):
+    """A capture-pane -e capture as a user sees it. Curses draws lines either
+    as UTF-8 box characters or, where the terminal description or the
+    ncurses has no UTF-8 line drawing (Apple's ncurses 5.7 reads no U8
+    capability: in its ncurses/tinfo/lib_setup.c only NCURSES_NO_UTF8_ACS
+    and TERM decide; NCURSES_NO_UTF8_ACS=0 on Linux), as ASCII letters in the
+    alternate character set: tmux keeps those cells as the letters, and a
+    capture with -e brackets them with shift-out and shift-in. Only letters so
+    bracketed are mapped, so a real "x" or "q" stays a letter. tmux writes
+    each change of set where it happens, also across a line's end: a row that
+    begins inside a box's edge has no shift-out of its own. Every escape
+    sequence but SGR is dropped, and SGR too unless `escapes`."""
+    out, alternate = [], False
+    for m in CAPTURED.finditer(captured):
+        token = m.group(0)
+        if token == SHIFT_OUT:
+            alternate = True
+        elif token == SHIFT_IN:
+            alternate = False
+        elif token.startswith("\x1b"):
+            if escapes and SGR.fullmatch(token):
+                out.append(token)
+        else:
+            out.append(ACS.get(token, token) if alternate else token)
+    return "".join(out)
 
 
 def colour_name(fg):
@@ -235,9 +278,16 @@ sleep 30
     def keys(self, *keys):
         subprocess.run(["tmux", "-L", self.socket, "send-keys", *keys], check=True)
 
+    def captured(self):
+        """The pane as tmux keeps it, with its escape sequences (capture-pane -e)."""
+        return subprocess.run(["tmux", "-L", self.socket, "capture-pane", "-p", "-e"], capture_output=True,
+                              text=True, check=True).stdout
+
     def screen(self, escapes=False):
-        args = ["tmux", "-L", self.socket, "capture-pane", "-p"] + (["-e"] if escapes else [])
-        return subprocess.run(args, capture_output=True, text=True, check=True).stdout
+        """The pane as a user sees it, lines drawn through the alternate
+        character set shown as the box characters they are (as_seen); with
+        `escapes`, its SGR sequences kept, so colours can be checked."""
+        return as_seen(self.captured(), escapes)
 
     def words_shown(self, text):
         """The words of `text`, in order, on the screen (a wrapped box shares its rows)."""
@@ -259,7 +309,7 @@ sleep 30
 
     def keep(self, name):
         with open(os.path.join(self.artefacts, f"terminal-{self.case}-{name}.txt"), "w") as f:
-            f.write(self.screen(escapes=True))
+            f.write(self.captured())
 
     def started(self):
         """Every process this case started that is still there: the pane's shell,
@@ -345,6 +395,8 @@ def check_window(term, model_shown, values, size=(100, 30)):
     cells with its borders, its menu titles, the model label centred on its
     row, and each caption and value in its exact cell."""
     width, height = WINDOW
+    if os.environ.get("NCURSES_NO_UTF8_ACS") == "0":
+        check(SHIFT_OUT in term.captured(), "lines drawn through the alternate character set, as the run asks")
     lines = [cells(line) + [" "] * size[0] for line in term.screen().splitlines() + [""] * size[1]]
     top, left = (size[1] - height) // 2, (size[0] - width) // 2
 
@@ -378,8 +430,7 @@ def check_report(term, model, values, depth="colour"):
     """The model label and the six rows, each value in its colour: by colour
     codes, or with depth "none" by attributes (green bold, red underlined,
     black plain)."""
-    # Box edges may come as the alternate character set: "x" between shift-out and shift-in.
-    lines = term.screen(escapes=True).replace("\x0ex", "\u2502").replace("\x0f", "").replace("\x0e", "").splitlines()
+    lines = term.screen(escapes=True).splitlines()
     plain = ["".join(c for c, *_ in parse_line(line)) for line in lines]
     check(any(model in p for p in plain), f"the model label shows {model!r}")
     for caption, (text, colour) in zip(CAPTIONS, values):
@@ -405,7 +456,7 @@ def underlined(term, row):
     """The underlined characters of a row of the window, as (column in the window, character)."""
     width, height = WINDOW
     top, left = (30 - height) // 2, (100 - width) // 2
-    line = term.screen(escapes=True).replace("\x0ex", "\u2502").replace("\x0f", "").replace("\x0e", "")
+    line = term.screen(escapes=True)
     found = []
     for column, (c, _, _, under) in enumerate(parse_line(line.splitlines()[top + row], with_attributes=True)):
         if under:
@@ -726,7 +777,10 @@ def access_key_case(program, fixtures, artefacts, case):
         term.close()
 
 
-TMPDIRS = {"tmpdir-missing": "/nonexistent/folder", "tmpdir-unwritable": "/proc"}
+# TMPDIR as a path in the case's own folder: a folder that is not there, and
+# a regular file by the folder's name, in which nobody can make a file, root
+# included (write permissions do not stop root; macOS has no /proc).
+TMPDIRS = {"tmpdir-missing": "missing/folder", "tmpdir-unwritable": "file"}
 
 
 def tmpdir_case(program, fixtures, artefacts, case):
@@ -739,8 +793,11 @@ def tmpdir_case(program, fixtures, artefacts, case):
     complaint = head + "x" * 70000
     term = Terminal(artefacts, case)
     try:
-        term.start(program, fixtures, complaint + "\\n", 0, {"FAKE_SYSCTL_MODE": "stderr-only",
-                                                               "TMPDIR": TMPDIRS[case]})
+        tmpdir = os.path.join(term.dir, TMPDIRS[case])
+        if TMPDIRS[case] == "file":
+            with open(tmpdir, "w"):
+                pass
+        term.start(program, fixtures, complaint + "\\n", 0, {"FAKE_SYSCTL_MODE": "stderr-only", "TMPDIR": tmpdir})
         wait_for("the notice", lambda: term.words_shown(NOTICE))
         term.keys("Enter")
         wait_for("the report", lambda: not term.words_shown(NOTICE) and term.screen().count("Unknown") == 6)
@@ -749,6 +806,8 @@ def tmpdir_case(program, fixtures, artefacts, case):
         error = term.read("stderr")
         check(error.startswith(head + "x" * 60000), f"standard error lost the complaint: {error[:100]!r}")
         check("lost" not in error, f"standard error says something was lost: {error[-200:]!r}")
+        if TMPDIRS[case] == "file":
+            check(os.path.isfile(tmpdir) and os.path.getsize(tmpdir) == 0, "the file named as TMPDIR was written")
     finally:
         term.close()
 
@@ -801,15 +860,6 @@ def size_case(program, fixtures, artefacts, case):
         quit_with_ctrl_q(term)
     finally:
         term.close()
-
-
-# Signals whose default action ends the process: requests, after which the run
-# ends in order, and crashes, after which the terminal is restored and the
-# signal takes the action it replaced (here the default).
-# (SIGPOLL and the realtime signals are Linux's; macOS has none by those names.)
-REQUEST_SIGNALS = [name for name in ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE",
-                                     "XCPU", "XFSZ", "POLL", "RTMIN", "RTMAX"] if hasattr(signal, "SIG" + name)]
-CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
 
 
 def signals_case(program, fixtures, artefacts, case):
@@ -930,14 +980,78 @@ def stderr_unread_case(program, fixtures, artefacts, case):
         term.close()
 
 
-# Every case by name, with the function that runs it: CTest makes one test of each.
+# What the program alone is started with (set by the shell just before it
+# becomes the program): the preloaded library and what it reads, which the
+# pane's own shell and tools must not load.
+PROGRAM_ONLY = ("LD_PRELOAD", "RAISE_AT_CALL", "RAISE_SIGNAL")
+
+
+class TerminalFace:
+    """The terminal as a face for the process cases (process_cases.py)."""
+    name = "terminal"
+    signals_case = staticmethod(signals_case)
+    closed_descriptors_case = staticmethod(closed_descriptors_case)
+    stderr_unread_case = staticmethod(stderr_unread_case)
+    tostop_case = staticmethod(tostop_case)
+
+    def __init__(self, program, fixtures, artefacts, case):
+        self.program, self.fixtures, self.artefacts, self.case = program, fixtures, artefacts, case
+        self.runs = 0
+
+    def start(self, output, extra_env):
+        self.runs += 1
+        term = Terminal(self.artefacts, f"{self.case}-{self.runs}")
+        exports = " ".join(f"{k}={v}" for k, v in extra_env.items() if k in PROGRAM_ONLY)  # no quotes: inside sh -c '...'
+        term.start(self.program, self.fixtures, output, 0,
+                   {k: v for k, v in extra_env.items() if k not in PROGRAM_ONLY},
+                   before_exec=f"export {exports}" if exports else "")
+        return term
+
+    def pid(self, term):
+        return term.pid()
+
+    def notice(self, term):
+        wait_for("the notice", lambda: term.words_shown(NOTICE))
+
+    def dismiss(self, term):
+        term.keys("Enter")
+
+    def report(self, term, model):
+        wait_for("the report", lambda: not term.words_shown(NOTICE) and model in term.screen())
+
+    def open_menu(self, term):
+        term.keys("F10")
+        wait_for("the File menu", lambda: "Ctrl+Q" in term.screen())
+
+    def quit(self, term):
+        term.keys("C-q")
+
+    def ended(self, term):
+        return term.status(timeout=5), None, term.read("stderr")
+
+    def left_changed(self, term):
+        changed = [] if same_settings(term) else ["the terminal's modes are changed (stty -g)"]
+        if term.display("#{alternate_on}") != "0":
+            changed.append("the alternate screen is left on")
+        if term.display("#{cursor_flag}") != "1":
+            changed.append("the cursor is left hidden")
+        return changed
+
+    def close(self, term):
+        term.close()
+
+
+# Every case by name, with the function that runs it: CTest makes one test of
+# each. The process cases are those of process_cases.py, run in the terminal.
 CASE_RUNNERS = {**{name: run_case for name in CASES},
-                "tostop": tostop_case, "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
+                "ctrl-c-probe": ctrl_c_probe_case, "ctrl-c-probe-setsid": ctrl_c_probe_case,
                 **{name: colours_case for name in DEPTHS}, "gone": gone_case, "typeahead": typeahead_case,
                 **{name: killed_case for name in KILLED}, "dumb": dumb_case, "small": small_case, "wide": wide_case,
                 "access-key": access_key_case, **{name: tmpdir_case for name in TMPDIRS},
-                **{name: size_case for name in EXPORTED}, "signals": signals_case,
-                "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case}
+                **{name: size_case for name in EXPORTED},
+                **{name: (lambda program, fixtures, artefacts, case: PROCESS_CASES[case].run(
+                    TerminalFace(program, fixtures, artefacts, case), program, fixtures, artefacts, case))
+                   for name in process_cases_for("terminal")}}
 
 
 def main():

@@ -28,6 +28,7 @@ import time
 from typing import NamedTuple
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
 from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
+from process_cases import CAPTIONS, CRASH_SIGNALS, PROCESS_CASES, REQUEST_SIGNALS, process_cases_for  # noqa: E402
 
 TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session", "tmux"]
 CLIENT_W, CLIENT_H = 213, 252
@@ -45,7 +46,6 @@ class Box(NamedTuple):
 BOXES = {f"Label{i + 1}": Box(left=20, top=52 + 32 * i, width=100, height=20) for i in range(6)}
 BOXES.update({f"Label{i + 7}": Box(left=132, top=52 + 32 * i, width=61, height=20) for i in range(6)})
 BOXES["Label13"] = Box(left=57, top=20, width=100, height=20)
-CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 
 
 def reading_order(model, values):
@@ -711,31 +711,50 @@ def screen_reader_case(program, fixtures, artefacts, case):
 
 
 class Tooltip(NamedTuple):
-    """What the fake sysctl prints, and the model label's tooltip as a screen reader reads it."""
+    """What the fake sysctl prints, the model label's tooltip as a screen reader
+    reads it, and whether the label is drawn wider than its box to show it whole."""
     output: str
     tooltip: str
+    widened: bool
 
 
 TOOLTIP_CASES = {
-    # Wider than its box but widened until it fits: no tooltip repeats it.
-    "tooltip-widened": Tooltip(output="MacBookPro11,1\n", tooltip=""),
+    # Wider than its box (about 160 px in a 100-px box), narrower than the
+    # window (213 px): widened until it fits, and no tooltip repeats it.
+    "tooltip-widened": Tooltip(output="MacBookPro11,1 15-inch\n", tooltip="", widened=True),
     # Wider than the whole window: shortened, and the tooltip holds it whole.
     "tooltip-shortened": Tooltip(output="MacBookPro11,1 with a name far too long for any window\n",
-                                 tooltip="MacBookPro11,1 with a name far too long for any window"),
+                                 tooltip="MacBookPro11,1 with a name far too long for any window", widened=False),
 }
 
 
 def tooltip_case(program, fixtures, artefacts, case):
     """A label shows a tooltip only where its text is shortened, and then the
-    whole text (GTK gives a tooltip to screen readers as the description)."""
-    output, tooltip = TOOLTIP_CASES[case].output, TOOLTIP_CASES[case].tooltip
-    proc, a11y, frame = start_and_answer(program, fixtures, output, 0, [])
+    whole text (GTK gives a tooltip to screen readers as the description). A
+    label that is widened until its text fits carries none: the case first
+    makes sure the label really is drawn wider than its box, its ink past the
+    box's edges, so that it tests what it says whatever the font."""
+    row = TOOLTIP_CASES[case]
+    proc, a11y, frame = start_and_answer(program, fixtures, row.output, 0, [])
     try:
-        model = output.rstrip("\n")
+        model = row.output.rstrip("\n")
         wait_for("the report", lambda: (lambda l: len(l) == 13 and l[0] == model)(a11y.labels()))
+        node = a11y.label_nodes()[0]
+        if row.widened:
+            w, h, px = screenshot(frame, artefacts, case)
+            scale = w / CLIENT_W
+            left, top, width, height = BOXES["Label13"]
+            box = (round(left * scale), round((left + width) * scale) - 1)
+            shown = node.queryComponent().getExtents(a11y.pyatspi.WINDOW_COORDS).width
+            y_from = h - round(CLIENT_H * scale) + round(top * scale)
+            first, last = ink(px, w, y_from, y_from + round(height * scale), "dark")
+            print(f"{case}: the label is {shown} px wide, its box {box[0]} to {box[1]}, its ink {first} to {last}")
+            check(shown > box[1] - box[0] + 1, f"the label is {shown} px wide: not widened past its box {box}")
+            check(first < box[0] and last > box[1], f"the ink ({first} to {last}) does not reach past the box {box}")
+            check(shown < w, f"the label is {shown} px wide, as wide as the window: shortened, not widened")
         time.sleep(0.2)  # the tooltip is set with the text
-        got = a11y.label_nodes()[0].description
-        check(got == tooltip, f"the model label's tooltip reads {got!r}, expected {tooltip!r}")
+        got = node.description
+        check(got == row.tooltip, f"the model label's tooltip reads {got!r}, expected {row.tooltip!r}")
         quit_with_ctrl_q(proc, frame)
     finally:
         end_started(proc)
@@ -964,15 +983,6 @@ def session_processes(session):
     return found
 
 
-# Signals whose default action ends the process: requests, after which the run
-# ends in order, and crashes, which take the action they replaced (here the
-# default). Each ends the run with 128 + N and ends the probe's group.
-# (SIGPOLL and the realtime signals are Linux's; macOS has none by those names.)
-REQUEST_SIGNALS = [name for name in ["HUP", "INT", "QUIT", "TERM", "USR1", "USR2", "ALRM", "VTALRM", "PROF", "PIPE",
-                                     "XCPU", "XFSZ", "POLL", "RTMIN", "RTMAX"] if hasattr(signal, "SIG" + name)]
-CRASH_SIGNALS = ["SEGV", "BUS", "FPE", "ILL", "ABRT", "TRAP", "SYS"]
-
-
 def no_core_files():
     import resource
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
@@ -1106,17 +1116,81 @@ def stderr_unread_case(program, fixtures, artefacts, case):
             proc.kill()
 
 
-# Every case by name, with the function that runs it: CTest makes one test of each.
+class WindowFace:
+    """The window as a face for the process cases (process_cases.py)."""
+    name = "window"
+    signals_case = staticmethod(signals_case)
+    closed_descriptors_case = staticmethod(closed_descriptors_case)
+    stderr_unread_case = staticmethod(stderr_unread_case)
+    tostop_case = staticmethod(tostop_case)
+
+    def __init__(self, program, fixtures):
+        self.program, self.fixtures = program, fixtures
+
+    def start(self, output, extra_env):
+        return start(self.program, self.fixtures, output, 0, **extra_env)
+
+    def pid(self, proc):
+        return proc.pid
+
+    def notice(self, proc):
+        wait_for("the notice", lambda: windows_of(proc.pid)["DIALOG"])
+
+    def dismiss(self, proc):
+        dialog = windows_of(proc.pid)["DIALOG"][0]
+        press(dialog, "Return")
+        wait_for("the message box to go", lambda: dialog not in windows_of(proc.pid)["DIALOG"])
+
+    def report(self, proc, model):
+        a11y = Accessibility(proc.pid)
+        wait_for("the report", lambda: (lambda l: len(l) == 13 and l[0] == model)(a11y.labels()))
+
+    def open_menu(self, proc):
+        frame = windows_of(proc.pid)["NORMAL"][0]
+        press(frame, "F10")  # GTK's key for the menu bar: the File menu opens
+        wait_for("the File menu", lambda: menus_shown(proc.pid))
+
+    def quit(self, proc):
+        press(windows_of(proc.pid)["NORMAL"][0], "ctrl+q")
+
+    def ended(self, proc):
+        code, err = finish(proc)
+        return shell_status(code), code >= 0, err
+
+    def left_changed(self, proc):
+        try:
+            wait_for("nothing of the run left", lambda: not session_processes(proc.pid), timeout=2)
+        except Failed:
+            return [f"processes of the run left: {session_processes(proc.pid)}"]
+        return []
+
+    def close(self, proc):
+        end_started(proc)
+
+
+def menus_shown(pid):
+    """The program's menus that are shown (X11 windows of a menu's type; GTK 3
+    gives a menu opened from the menu bar the popup menu's)."""
+    r = run("xdotool", "search", "--onlyvisible", "--pid", str(pid), "")
+    kinds = ("_NET_WM_WINDOW_TYPE_DROPDOWN_MENU", "_NET_WM_WINDOW_TYPE_POPUP_MENU")
+    return [w for w in r.stdout.split()
+            if any(k in run("xprop", "-id", w, "_NET_WM_WINDOW_TYPE").stdout for k in kinds)]
+
+
+# Every case by name, with the function that runs it: CTest makes one test of
+# each. The process cases are those of process_cases.py, run on the window.
 RUNNERS = {**{name: report_case for name in CASES},
            "close": close_case, "dark-theme": dark_theme_case, "no-display": no_display_case,
-           "sigterm-notice": sigterm_case, "sigterm-probe": sigterm_case, "tostop": tostop_case,
+           "sigterm-notice": sigterm_case, "sigterm-probe": sigterm_case,
            "high-contrast-inverse": dark_theme_case, "long-identifier": long_identifier_case,
            "two-lines": two_lines_case, "text-scale": text_scale_case,
            "icon-theme": identity_case, "icon-built-in": identity_case, "screen-reader": screen_reader_case,
            **{name: tooltip_case for name in TOOLTIP_CASES}, "own-light-variant": own_light_variant_case,
            "wayland-keyboard": wayland_case, "wayland-no-keyboard": wayland_case,
-           "wayland-sigterm-probe": wayland_case, "signals": signals_case,
-           "closed-descriptors": closed_descriptors_case, "stderr-unread": stderr_unread_case}
+           "wayland-sigterm-probe": wayland_case,
+           **{name: (lambda program, fixtures, artefacts, case: PROCESS_CASES[case].run(
+               WindowFace(program, fixtures), program, fixtures, artefacts, case))
+              for name in process_cases_for("window")}}
 
 
 def main():
