@@ -105,6 +105,9 @@ TEST_F(TextLayout, AccessKeyColumnIsWhereTheMarkedCharacterIsDrawn) {
     const platform::AccessKeyMarks marks = platform::ReadAccessKey(marked);
     EXPECT_EQ(terminal::AccessKeyColumn(marks.plain_text, marks.at), column) << marked;
   }
+  // A place past the text marks nothing.
+  EXPECT_EQ(terminal::AccessKeyColumn("Cut", 3), -1);
+  EXPECT_EQ(terminal::AccessKeyColumn("Cut", 9), -1);
 }
 
 TEST_F(TextLayout, WrapKeepsWordsWholeBreaksLongOnesAndLosesNothing) {
