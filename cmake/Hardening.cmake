@@ -1,8 +1,8 @@
 # Hardens every target the way distributions build their packages (Debian's
 # dpkg-buildflags with hardening=+all): a strong stack protector, fortified
 # libc calls where the code is optimised, stack-clash protection,
-# control-flow protection on x86-64, a position-independent executable and,
-# at link time, read-only relocations bound at start-up. Each flag is used
+# control-flow protection on x86 (64- and 32-bit), a position-independent
+# executable and, at link time, read-only relocations bound at start-up. Each flag is used
 # only if this compiler or linker accepts it (Apple's linker, for one, has no
 # -z options). The sanitizer and fuzz builds are left as they are: their
 # instrumentation replaces the libc calls that fortification would wrap.
@@ -21,7 +21,7 @@ function(redodiraduv_harden)
     endif()
   endforeach()
 
-  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
+  if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|i[3-6]86)$")
     check_cxx_compiler_flag(-fcf-protection REDODIRADUV_CXX_HAS_CF_PROTECTION)
     if(REDODIRADUV_CXX_HAS_CF_PROTECTION)
       add_compile_options(-fcf-protection)

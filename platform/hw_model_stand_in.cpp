@@ -27,6 +27,10 @@ constexpr const char* kProductFile = "/sys/class/dmi/id/product_name";
 constexpr std::array<std::string_view, 2> kAppleVendors{"Apple Inc.", "Apple Computer, Inc."};
 // The kernel gives each DMI string with a line feed; none comes near this.
 constexpr std::size_t kMaxBytes = 256;
+// fstat fails with EOVERFLOW where the inode number or size does not fit:
+// a 32-bit ino_t (32-bit Linux without _FILE_OFFSET_BITS=64) under a 64-bit
+// kernel, whose file systems may number inodes past 2^32.
+static_assert(sizeof(ino_t) >= 8 && sizeof(off_t) >= 8, "build with 64-bit file offsets");
 
 class ReadOnlyFile {
  public:

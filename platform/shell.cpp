@@ -29,6 +29,12 @@ namespace {
 // nobody reads never does): what is not taken by then is dropped.
 constexpr int kPatienceMs = 100;
 
+// The end of the note on what was dropped. Read through a volatile pointer, so
+// that it is copied from the read-only data whole: a known text copied inline
+// is written by 32-bit x86 code in 4-byte pieces, which Debian's package
+// checker reads as misspelt words.
+const char* const volatile kDroppedNote = " more bytes of the command's standard error were dropped]\n";
+
 // What the command wrote to standard error goes to ours once it has ended,
 // so that it never writes to our terminal itself; and where it could not be
 // started, why. Never held up by a reader that does not read: what is not
@@ -41,7 +47,7 @@ void PassOnErrorOutput(const CommandOutcome& outcome) {
   dropped += text.size() - written;
   if (dropped) {
     std::string note = written && text[written - 1] != '\n' ? "\n[" : "[";
-    note.append(std::to_string(dropped)).append(" more bytes of the command's standard error were dropped]\n");
+    note.append(std::to_string(dropped)).append(kDroppedNote);
     WriteWithoutWaiting(STDERR_FILENO, note.data(), note.size(), 0);
   }
   if (!outcome.cannot_start.empty()) {

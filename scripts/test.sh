@@ -5,18 +5,25 @@
 #   sanitize  the same tests built with AddressSanitizer and
 #             UndefinedBehaviorSanitizer: preset sanitize;
 #   fuzz      the fuzzers, over their past findings and then for a bounded
-#             time each (FUZZ_SECONDS, 60 by default): preset fuzz.
-# Usage: test.sh [tests|sanitize|fuzz]...   (no stage: all three, in order)
+#             time each (FUZZ_SECONDS, 60 by default): preset fuzz;
+#   i386      the 32-bit program, cross-built for i386 and run here (a
+#             64-bit kernel runs it): the unit and in-process tests, a listed
+#             model and a failure in the window and in the terminal, the
+#             firmware cases, and its Debian package, installed with apt and
+#             removed again: preset dev-i386 (Debian only; installs the
+#             i386 libraries through multiarch).
+# Usage: test.sh [tests|sanitize|fuzz|i386]...   (no stage: all four, in order;
+# on macOS the i386 stage says it is skipped)
 # The first stage that fails ends the command with a non-zero status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 stages=("$@")
-[ ${#stages[@]} -eq 0 ] && stages=(tests sanitize fuzz)
+[ ${#stages[@]} -eq 0 ] && stages=(tests sanitize fuzz i386)
 for stage in "${stages[@]}"; do
   case $stage in
-    tests|sanitize|fuzz) ;;
-    *) echo "usage: $0 [tests|sanitize|fuzz]..." >&2; exit 2 ;;
+    tests|sanitize|fuzz|i386) ;;
+    *) echo "usage: $0 [tests|sanitize|fuzz|i386]..." >&2; exit 2 ;;
   esac
 done
 
@@ -86,6 +93,20 @@ stage_fuzz() {
   echo "fuzzing: no findings"
 }
 
+stage_i386() {
+  if [ "$(uname)" = Darwin ]; then
+    echo "== the 32-bit (i386) program is built and tested on Debian; skipped on macOS"
+    return 0
+  fi
+  echo "== the 32-bit (i386) program"
+  bash scripts/install-deps.sh i386
+  cmake --preset dev-i386 > /dev/null
+  cmake --build --preset dev-i386
+  ctest --preset dev-i386
+}
+
 for stage in "${stages[@]}"; do
+  SECONDS=0
   "stage_$stage"
+  echo "== $stage: ${SECONDS} s"
 done

@@ -131,6 +131,47 @@ const StartFailureCase kStartFailures[] = {
 INSTANTIATE_TEST_SUITE_P(Cases, ShellStartFailure, testing::ValuesIn(kStartFailures),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// What the probe writes to standard error beyond its cap is dropped, and a
+// note on our standard error says how much, on a line of its own.
+struct DroppedErrorCase {
+  const char* name;
+  const char* command;
+  std::size_t cap;
+  std::string said;  // on our standard error
+};
+
+class ShellDroppedError : public testing::TestWithParam<DroppedErrorCase> {};
+
+TEST_P(ShellDroppedError, IsCountedInANoteOnALineOfItsOwn) {
+  const DroppedErrorCase& c = GetParam();
+  platform::RuntimeOptions options;
+  options.shell_limits.max_error_output = c.cap;
+  platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3}, options);
+  platform::SetUpFrameworkClasses();
+  platform::BindShellRunner();
+  platform::Ref<platform::Shell> shell = platform::Create<platform::Shell>();
+  std::string said;
+  {
+    CapturedStandardError captured;
+    shell->Execute(c.command);
+    said = captured.Release();
+  }
+  EXPECT_EQ(said, c.said);
+  shell = nullptr;
+  EXPECT_EQ(platform::RuntimeExit(), 0);
+}
+
+const DroppedErrorCase kDroppedErrors[] = {
+    {"WithinTheCap", "printf 'abc\\n' >&2", 16, "abc\n"},
+    {"BeyondTheCapInALine", "printf 'abcdefghij' >&2", 4,
+     "abcd\n[6 more bytes of the command's standard error were dropped]\n"},
+    {"BeyondTheCapAtALineEnd", "printf 'abc\\ndefgh' >&2", 4,
+     "abc\n[5 more bytes of the command's standard error were dropped]\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShellDroppedError, testing::ValuesIn(kDroppedErrors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 TEST(Shell, CreatedOnlyAfterBindingAndKeepsItsResult) {
   platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});
   platform::SetUpFrameworkClasses();

@@ -49,6 +49,9 @@ constexpr int kPatienceMs = 100;
 
 // Held standard error beyond this is dropped, and the drop is said.
 constexpr off_t kHeldCap = 256 << 10;
+// What the held file's size is read with: a 32-bit off_t (32-bit Linux without
+// _FILE_OFFSET_BITS=64) makes lseek fail once more than 2 GiB were held.
+static_assert(sizeof(off_t) >= 8, "build with 64-bit file offsets");
 
 void WriteAll(int fd, const char* data, std::size_t length) {
   while (length > 0) {

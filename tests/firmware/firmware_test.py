@@ -76,6 +76,9 @@ CASES = [
          model="Macmini6,2", values=MACMINI6_2, messages=[]),
     Case("apple-computer-old", vendor=OLD_APPLE, product="MacBook2,1\n", probe=fails(255),
          model="MacBook2,1", values=[Value("10.7.5", green=False), N, Y, Y, N, Y], messages=[]),
+    # A Core Duo MacBook, which runs only 32-bit Linux.
+    Case("apple-computer-core-duo", vendor=OLD_APPLE, product="MacBook1,1\n", probe=fails(1),
+         model="MacBook1,1", values=[Value("10.6.8", green=False), N, Y, Y, N, Y], messages=[]),
     Case("apple-no-sysctl", vendor=APPLE, product="MacPro1,1\n", probe=NO_SYSCTL,
          model="MacPro1,1", values=[Value("10.7.5", green=True)] + [Y] * 5, messages=[]),
     Case("apple-unlisted", vendor=APPLE, product="Macmini5,2\n", probe=fails(1),
