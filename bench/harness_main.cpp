@@ -23,13 +23,16 @@ class HarnessScreen : public platform::Screen {
     bench::AnswerMessageBoxesAtOnce();
   }
 
+  platform::ScreenTraits Traits() const override { return real_->Traits(); }
   void SetHighResolution(bool on) override { real_->SetHighResolution(on); }
-  void ShowApplicationMenuBar(const platform::MenuBar& bar) override { real_->ShowApplicationMenuBar(bar); }
-  void ShowWindow(const platform::Window& window) override { real_->ShowWindow(window); }
-  void CloseWindow(const platform::Window& window) override { real_->CloseWindow(window); }
-  void LabelTextChanged(const platform::Label& label) override { real_->LabelTextChanged(label); }
-  void LabelColorChanged(const platform::Label& label) override { real_->LabelColorChanged(label); }
-  void ShowMessage(std::string_view text, const platform::Window* parent, platform::ScreenEvents& events) override {
+  void ShowApplicationMenuBar(const platform::MenuDescription& bar) override { real_->ShowApplicationMenuBar(bar); }
+  void ShowWindow(const platform::WindowDescription& window) override { real_->ShowWindow(window); }
+  void CloseWindow(int window) override { real_->CloseWindow(window); }
+  void LabelChanged(const platform::WindowDescription& window, int label, platform::LabelChange change) override {
+    real_->LabelChanged(window, label, change);
+  }
+  void WindowChanged(const platform::WindowDescription& window) override { real_->WindowChanged(window); }
+  void ShowMessage(std::string_view text, int parent, platform::ScreenEvents& events) override {
     real_->ShowMessage(text, parent, events);
   }
   void RunEventLoop(platform::ScreenEvents& events) override {

@@ -3,13 +3,12 @@
 #include "platform/application.h"
 
 #include "platform/run_state.h"
-#include "platform/screen.h"
 
 namespace platform {
 
 void Application::MenuBar(Ref<platform::MenuBar> bar) {
   menu_bar_ = std::move(bar);
-  if (menu_bar_) run_state::CurrentScreen().ShowApplicationMenuBar(*menu_bar_);
+  if (menu_bar_) run_state::ShowApplicationMenuBar(*menu_bar_);
 }
 
 }  // namespace platform

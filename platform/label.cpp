@@ -45,12 +45,6 @@ constexpr std::array<Property<P, FontUnit, TextAlign>, 32> kLabelProperties{{
     {"DataField", &P::DataField},
     {"InitialParent", &P::InitialParent},
 }};
-
-// The screen of a label whose window is on screen, else null.
-Screen* ShowingScreen(const Label& label) {
-  const Window* window = label.Owner();
-  return window && window->IsShown() ? &run_state::CurrentScreen() : nullptr;
-}
 }  // namespace
 
 void Label::ApplyLayoutRecord(std::string_view record) {
@@ -59,12 +53,12 @@ void Label::ApplyLayoutRecord(std::string_view record) {
 
 void Label::Text(std::string_view text) {
   props_.Text = text;
-  if (Screen* screen = ShowingScreen(*this)) screen->LabelTextChanged(*this);
+  if (Owner() && Owner()->IsShown()) run_state::LabelChanged(*this, LabelChange::Text);
 }
 
 void Label::TextColor(Color color) {
   props_.TextColor = color;
-  if (Screen* screen = ShowingScreen(*this)) screen->LabelColorChanged(*this);
+  if (Owner() && Owner()->IsShown()) run_state::LabelChanged(*this, LabelChange::Color);
 }
 
 std::string Label::ShownText() const {

@@ -11,6 +11,7 @@
 #include "platform/color.h"
 #include "platform/control.h"
 #include "platform/layout_record.h"
+#include "platform/text_align.h"
 
 namespace platform {
 
@@ -18,9 +19,7 @@ namespace platform {
 enum class FontUnit : std::uint8_t {};
 constexpr FontUnit FromRecordCode(FontUnit, std::uint8_t code) { return FontUnit{code}; }
 
-// Where a label's text stands in its box. A record stores it as a 4-byte
-// code, 0 left, 1 centred, 2 right; any other code reads as left.
-enum class TextAlign : std::int32_t { Left = 0, Center = 1, Right = 2 };
+// Any code but those of TextAlign reads as left.
 constexpr TextAlign FromRecordCode(TextAlign, std::int32_t code) {
   switch (code) {
     case static_cast<std::int32_t>(TextAlign::Center):

@@ -2,7 +2,7 @@
 // Where a single-line label draws a text wider than its box, decided alike
 // by every screen in whatever unit the screen measures in.
 
-#include "platform/label.h"
+#include "platform/text_align.h"
 
 namespace platform {
 
@@ -14,6 +14,7 @@ struct Span {
   int left = 0;
   int right = 0;  // one past the last unit
   int Width() const { return right - left; }
+  friend bool operator==(Span, Span) = default;
 };
 
 // Where a single-line label draws a text `text_width` wide: its own box where

@@ -37,7 +37,8 @@ class MenuItem : public Object {
   Ref<MenuItem> FindItem(std::string_view name) const;
 
   bool IsSeparator() const { return text_ == "-"; }
-  // The text without its access-key marks, and the access key (0 for none).
+  // The text without its access-key marks, and the access key (0 for none),
+  // as ReadAccessKey reads them.
   std::string PlainText() const;
   char AccessKey() const;
 
@@ -48,10 +49,6 @@ class MenuItem : public Object {
   // (a menu) or an action; nothing in the platform handles editing commands,
   // so plain AutoEnable entries stay disabled. Others are always enabled.
   bool IsEnabled() const;
-
-  // The visible, enabled entry below this one whose shortcut is `shortcut`
-  // ("Cmd+Q", letter case of the key ignored), or none.
-  Ref<MenuItem> FindShortcut(std::string_view shortcut) const;
 
  private:
   std::string name_;

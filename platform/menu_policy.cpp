@@ -1,12 +1,12 @@
-// The menu policy every screen shares: visible entries, shortcut notation,
-// standard commands, the menus a bar shows.
+// The menu policy every screen shares: access-key marks, shortcut notation
+// and which shortcuts are shown, standard commands by their shortcuts.
 
 #include "platform/menu_policy.h"
 
 #include <array>
+#include <cctype>
 #include <utility>
 
-#include "platform/menu_item.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -23,12 +23,19 @@ constexpr std::array<std::pair<std::string_view, StandardCommand>, 5> kStandardS
 }};
 }  // namespace
 
-std::vector<MenuItem*> VisibleChildren(const MenuItem& item) {
-  std::vector<MenuItem*> visible;
-  for (const auto& child : item.Children()) {
-    if (child->Visible()) visible.push_back(child.get());
+AccessKeyMarks ReadAccessKey(std::string_view text) {
+  AccessKeyMarks marks;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) {
+      ++i;
+      if (text[i] != '&' && marks.key == 0) {
+        marks.key = text[i];
+        marks.at = static_cast<int>(marks.plain_text.size());
+      }
+    }
+    marks.plain_text += text[i];
   }
-  return visible;
+  return marks;
 }
 
 std::string ShortcutNotation(std::string_view shortcut, std::string_view command_key) {
@@ -38,30 +45,20 @@ std::string ShortcutNotation(std::string_view shortcut, std::string_view command
   return written;
 }
 
-StandardCommand StandardCommandOf(const MenuItem& item) {
-  if (dynamic_cast<const QuitMenuItem*>(&item)) return StandardCommand::Quit;
-  if (item.IsSeparator() || !item.Children().empty()) return StandardCommand::None;
-  const auto& shortcut = item.KeyboardShortcut();
-  if (shortcut && !shortcut->empty()) {
-    for (const auto& [standard, command] : kStandardShortcuts) {
-      if (EqualIgnoringCase(*shortcut, standard)) return command;
-    }
-    return StandardCommand::None;
+std::string ShownShortcut(std::string_view shortcut, std::string_view command_key, std::string_view undeliverable) {
+  if (shortcut.empty()) return {};
+  if (shortcut.size() == kCommandKey.size() + 1 && shortcut.starts_with(kCommandKey)) {
+    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(shortcut.back())));
+    if (undeliverable.find(letter) != std::string_view::npos) return {};
   }
-  return item.PlainText() == "Delete" ? StandardCommand::Delete : StandardCommand::None;
+  return ShortcutNotation(shortcut, command_key);
 }
 
-bool MenuIsShown(const MenuItem& menu, QuitPlacement quit) {
-  for (const MenuItem* entry : VisibleChildren(menu)) {
-    if (entry->IsSeparator()) continue;
-    switch (quit) {
-      case QuitPlacement::InItsMenu: return true;
-      case QuitPlacement::ApplicationMenu:
-        if (StandardCommandOf(*entry) != StandardCommand::Quit) return true;
-        break;
-    }
+StandardCommand StandardCommandOfShortcut(std::string_view shortcut) {
+  for (const auto& [standard, command] : kStandardShortcuts) {
+    if (EqualIgnoringCase(shortcut, standard)) return command;
   }
-  return false;
+  return StandardCommand::None;
 }
 
 }  // namespace platform

@@ -5,8 +5,10 @@
 #include "platform/runtime.h"
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
+#include "platform/describe.h"
 #include "platform/label.h"
 #include "platform/menu_item.h"
 #include "platform/run_state.h"
@@ -21,10 +23,18 @@ namespace {
 
 class EventRouter : public ScreenEvents {
  public:
-  void MenuItemChosen(MenuItem& item) override;
-  void WindowCloseRequested(const Window& window) override;
+  void MenuItemChosen(int window, int item) override;
+  void WindowCloseRequested(int window) override;
   void EndRequested(int signal) override;
   int EndIfAsked() override;
+};
+
+// An open window, the id its descriptions carry, and the description the
+// screen last had of it (none while it is not shown).
+struct RunWindow {
+  Ref<Window> window;
+  int id = 0;
+  std::optional<WindowDescription> shown;
 };
 
 struct RunState {
@@ -34,7 +44,8 @@ struct RunState {
   CommandLimits shell_limits;
   CallRoutine call = nullptr;
   Ref<Application> application;
-  std::vector<Ref<Window>> windows;
+  std::vector<RunWindow> windows;
+  int last_window_id = kApplicationMenuBar;
   EventRouter router;
   bool shell_bound = false;
   bool quit = false;
@@ -53,20 +64,47 @@ RunState& State() {
 }
 
 
-void EventRouter::MenuItemChosen(MenuItem& item) {
-  if (!item.IsEnabled()) return;
-  run_state::RaiseEvent([&] { item.Action(); });
+RunWindow* WindowWithId(int id) {
+  for (RunWindow& open : State().windows) {
+    if (open.id == id) return &open;
+  }
+  return nullptr;
 }
 
-void EventRouter::WindowCloseRequested(const Window& window) {
+void EventRouter::MenuItemChosen(int window, int item) {
+  RunState& state = State();
+  Ref<MenuBar> bar;  // holds the entries while the chosen one acts
+  if (window == kApplicationMenuBar) {
+    if (state.application) bar = state.application->MenuBar();
+  } else if (const RunWindow* open = WindowWithId(window)) {
+    bar = open->window->MenuBar();
+  }
+  MenuItem* chosen = bar ? DescribedItem(*bar, item) : nullptr;
+  if (!chosen || !chosen->IsEnabled()) return;
+  run_state::RaiseEvent([&] { chosen->Action(); });
+}
+
+void EventRouter::WindowCloseRequested(int window) {
   RunState& state = State();
   auto it = std::find_if(state.windows.begin(), state.windows.end(),
-                         [&](const Ref<Window>& w) { return w.get() == &window; });
+                         [&](const RunWindow& open) { return open.id == window; });
   if (it == state.windows.end()) return;
-  Ref<Window> closing = *it;  // keeps the window alive until the screen lets go of it
+  Ref<Window> closing = it->window;  // keeps the window alive until the screen lets go of it
   state.windows.erase(it);
-  state.screen->CloseWindow(*closing);
+  state.screen->CloseWindow(window);
   if (state.windows.empty()) run_state::Quit();
+}
+
+// Tells the screen of any change to a shown window since its last description.
+void FollowChanges() {
+  RunState& state = State();
+  for (RunWindow& open : state.windows) {
+    if (!open.shown) continue;
+    WindowDescription now = DescribeWindow(*open.window, state.screen->Traits(), open.id);
+    if (now == *open.shown) continue;
+    open.shown = std::move(now);
+    state.screen->WindowChanged(*open.shown);
+  }
 }
 
 // A request through the screen is the run's request as a signal's is: the
@@ -123,13 +161,11 @@ void RunEventLoop() {
   if (!state.quit) state.screen->RunEventLoop(state.router);
 }
 
-int ExitStatusOfSignal(int signal) { return 128 + signal; }
-
 int RuntimeExit() {
   std::unique_ptr<RunState> state = std::move(Live());
   if (!state) return 0;
   int status = state->exit_status;
-  for (const auto& window : state->windows) state->screen->CloseWindow(*window);
+  for (const RunWindow& open : state->windows) state->screen->CloseWindow(open.id);
   state->windows.clear();
   state->application = nullptr;
   state->screen.reset();  // the terminal is restored while the run still listens
@@ -142,15 +178,15 @@ int RuntimeExit() {
 }
 
 Ref<Window> FindOpenWindow(std::string_view class_name) {
-  for (const auto& window : State().windows) {
-    if (window->ClassName() == class_name) return window;
+  for (const RunWindow& open : State().windows) {
+    if (open.window->ClassName() == class_name) return open.window;
   }
   return nullptr;
 }
 
 void MessageBox(std::string_view text) {
   RunState& state = State();
-  const Window* parent = state.windows.empty() ? nullptr : state.windows.back().get();
+  const int parent = state.windows.empty() ? 0 : state.windows.back().id;
   ThrowIfTerminationRequested();
   state.screen->ShowMessage(ForDisplay(text), parent, state.router);
   // A screen closes its box early when the run is asked to end: nothing after it runs.
@@ -159,10 +195,37 @@ void MessageBox(std::string_view text) {
 
 namespace run_state {
 
-Screen& CurrentScreen() { return *State().screen; }
-
 void AddOpenWindow(const Ref<Window>& window) {
-  State().windows.push_back(window);
+  RunState& state = State();
+  state.windows.push_back({window, ++state.last_window_id, std::nullopt});
+}
+
+void ShowWindow(const Window& window) {
+  RunState& state = State();
+  for (RunWindow& open : state.windows) {
+    if (open.window.get() != &window) continue;
+    open.shown = DescribeWindow(window, state.screen->Traits(), open.id);
+    state.screen->ShowWindow(*open.shown);
+  }
+}
+
+void ShowApplicationMenuBar(const MenuBar& bar) {
+  RunState& state = State();
+  state.screen->ShowApplicationMenuBar(DescribeMenu(bar, state.screen->Traits()));
+}
+
+void LabelChanged(const Label& label, LabelChange change) {
+  RunState& state = State();
+  for (RunWindow& open : state.windows) {
+    if (open.window.get() != label.Owner() || !open.shown) continue;
+    int index = 0;
+    for (const auto& [name, control] : open.window->Controls()) {
+      if (control.get() == &label) break;
+      if (dynamic_cast<const Label*>(control.get())) ++index;
+    }
+    open.shown = DescribeWindow(*open.window, state.screen->Traits(), open.id);
+    if (index < static_cast<int>(open.shown->labels.size())) state.screen->LabelChanged(*open.shown, index, change);
+  }
 }
 
 void RaiseEvent(const std::function<void()>& handler) {
@@ -171,7 +234,10 @@ void RaiseEvent(const std::function<void()>& handler) {
   } else {
     handler();
   }
+  if (Live()) FollowChanges();
 }
+
+std::vector<LentDescriptor> LentDescriptors() { return State().screen->LentDescriptors(); }
 
 void Quit() {
   RunState& state = State();

@@ -12,6 +12,7 @@
 #include "platform/application.h"
 #include "platform/command.h"
 #include "platform/object.h"
+#include "platform/termination.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -65,10 +66,6 @@ void HandleUnhandledFailure(std::exception_ptr failure);
 // after an unhandled failure, 128 + N after signal N asked the run to end.
 int RuntimeExit();
 
-// The exit status of a run that signal `signal` asked to end: 128 + its
-// number, as a shell reports a process the signal ended. The one place a
-// request to end becomes a status.
-int ExitStatusOfSignal(int signal);
 
 // The open window registered under `class_name`, or none.
 Ref<Window> FindOpenWindow(std::string_view class_name);

@@ -53,9 +53,10 @@ void PassOnErrorOutput(const CommandOutcome& outcome) {
 }
 }  // namespace
 
-CommandOutcome RunUntilAskedToEnd(std::string_view command, const CommandLimits& limits, Screen& screen) {
+CommandOutcome RunUntilAskedToEnd(std::string_view command, const CommandLimits& limits,
+                                  std::vector<LentDescriptor> lent_descriptors) {
   std::vector<WatchedDescriptor> watched;
-  for (LentDescriptor& lent : screen.LentDescriptors()) {
+  for (LentDescriptor& lent : lent_descriptors) {
     watched.push_back({lent.fd, lent.events, [meaning = std::move(lent.meaning)](short revents) {
                          const int signal = meaning(revents);
                          if (signal) RequestTermination(signal);
@@ -67,7 +68,7 @@ CommandOutcome RunUntilAskedToEnd(std::string_view command, const CommandLimits&
 
 void Shell::Execute(std::string_view command) {
   ThrowIfTerminationRequested();
-  CommandOutcome outcome = RunUntilAskedToEnd(command, limits_, run_state::CurrentScreen());
+  CommandOutcome outcome = RunUntilAskedToEnd(command, limits_, run_state::LentDescriptors());
   // A question this system has no answer for may be answered by the firmware.
   if (!outcome.stopped) AnswerHwModelFromFirmware(command, outcome);
   PassOnErrorOutput(outcome);

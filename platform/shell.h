@@ -6,21 +6,23 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/command.h"
 #include "platform/object.h"
 
 namespace platform {
 
-class Screen;
+struct LentDescriptor;
 
 void BindShellRunner();
 
 // Runs `command` as part of a run: ended early (the outcome says `stopped`)
-// once the run is asked to end, by a signal or by what `screen` lends the
-// wait (Ctrl+C typed where the terminal raises no signal, the terminal or
-// the display gone), which then becomes the run's request to end.
-CommandOutcome RunUntilAskedToEnd(std::string_view command, const CommandLimits& limits, Screen& screen);
+// once the run is asked to end, by a signal or by what a screen lends the
+// wait (`lent`: Ctrl+C typed where the terminal raises no signal, the
+// terminal or the display gone), which then becomes the run's request to end.
+CommandOutcome RunUntilAskedToEnd(std::string_view command, const CommandLimits& limits,
+                                  std::vector<LentDescriptor> lent);
 
 class Shell : public Object {
  public:

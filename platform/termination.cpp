@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/runtime.h"
 #include "platform/signal_chain.h"
 
 namespace platform {
@@ -199,5 +198,7 @@ int TerminationDescriptor() { return pipe_read; }
 void ThrowIfTerminationRequested() {
   if (int signal = requested) throw TerminationRequested(signal);
 }
+
+int ExitStatusOfSignal(int signal) { return 128 + signal; }
 
 }  // namespace platform

@@ -13,7 +13,7 @@
 // a run listens (TerminationWatch), one is recorded, and whatever the run is
 // waiting on (the event loop, a message box, a command) notices within a
 // fraction of a second; the run ends in order with 128 + the signal's number
-// (ExitStatusOfSignal, in the run time), its probe's processes ended and its
+// (ExitStatusOfSignal), its probe's processes ended and its
 // screen restored. Where no run listens (before the screen opens, while it
 // opens, after the run has ended), nothing would notice: the handler itself
 // ends the process, in order and with async-signal-safe calls only: what
@@ -116,5 +116,10 @@ void RequestTermination(int signal);
 
 // Raises TerminationRequested if the run has been asked to end.
 void ThrowIfTerminationRequested();
+
+// The exit status of a run that signal `signal` asked to end: 128 + its
+// number, as a shell reports a process the signal ended. The one place a
+// request to end becomes a status.
+int ExitStatusOfSignal(int signal);
 
 }  // namespace platform

@@ -7,7 +7,6 @@
 
 #include "platform/layout_record.h"
 #include "platform/run_state.h"
-#include "platform/screen.h"
 
 namespace platform {
 
@@ -72,7 +71,7 @@ void OpenWindow(const Ref<Window>& window) {
   run_state::AddOpenWindow(window);
   if (window->props_.Visible) {
     window->shown_ = true;
-    run_state::CurrentScreen().ShowWindow(*window);
+    run_state::ShowWindow(*window);
   }
   run_state::RaiseEvent([&] { window->Event_Open(); });
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/application.h"
+#include "platform/bundle.h"
 
 namespace platform {
 

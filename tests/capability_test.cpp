@@ -107,8 +107,8 @@ TEST_P(Report, MessagesModelLabelAndValueLabels) {
 INSTANTIATE_TEST_SUITE_P(Cases, Report, testing::ValuesIn(kReports),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every row of the table as the user sees it, written from the table the
-// program was specified with (not taken from the program's own table).
+// Every row of the table as the user sees it, written out here apart from the
+// program's own table, so that a slip in either shows as a difference.
 struct ModelCase {
   const char* model;
   std::array<Value, 6> values;  // System, CPU, Memory, Disk, Video, Wireless

@@ -33,8 +33,9 @@ PROBE_WORDS = re.compile(r"sysctl|hw\.model", re.IGNORECASE)
 # The one platform unit that may name the system interface the program asks:
 # it stands in for sysctl's hw.model where the system lacks that variable.
 PROBE_STAND_IN = {os.path.join("platform", "hw_model_stand_in.h"), os.path.join("platform", "hw_model_stand_in.cpp")}
-# What the tests' own support is called, and what test seams were called
-# before: none of it may reach the shipped executable.
+# Names of test support: the tests' own helpers, and the words a test seam
+# built into the product would be named with. None may reach the shipped
+# executable.
 TEST_SEAMS = re.compile(r"testing_support::|\btesting::|\bObjectJournal\b|\bObjectEvent\b|ArrangeControlFaults|Faults|"
                         r"RunHooks|TestHooks|platform_testing|RunOptions|UseForNextRun|RunJournal")
 
@@ -107,9 +108,18 @@ def no_cycle_among_targets(build):
         check(needs in edges.get(target, ()), f"{target} does not link {needs}: {edges.get(target)}")
 
 
+# What a screen is given is a description, never the live objects it was
+# made from: no screen finds the headers of windows, labels, menus, the run
+# time or the describing itself.
+LIVE_HEADERS = ("platform/window.h", "platform/label.h", "platform/menu_item.h", "platform/application.h",
+                "platform/runtime.h", "platform/describe.h")
+SCREEN_SOURCES = ("platform/wx/wx_screen.cpp", "platform/terminal/terminal_screen.cpp",
+                  "platform/terminal/terminal_face.cpp", "platform/terminal/menu_model.cpp",
+                  "platform/headless/headless_screen.cpp")
+
 # (a source whose target and flags are used, the header it is made to include,
 # whether that compiles)
-INCLUDES = [
+INCLUDES = [(screen, header, False) for screen in SCREEN_SOURCES for header in LIVE_HEADERS] + [
     ("platform/label.cpp", "report/window1.h", False),
     ("platform/label.cpp", "app/app.h", False),
     ("platform/label.cpp", "support/object_journal.h", False),
@@ -117,7 +127,10 @@ INCLUDES = [
     ("platform/label.cpp", "platform/terminal/terminal_screen.h", False),
     ("platform/label.cpp", "platform/run_state.h", True),
     ("platform/wx/wx_screen.cpp", "platform/terminal/terminal_screen.h", False),
-    ("platform/wx/wx_screen.cpp", "platform/label.h", True),
+    ("platform/wx/wx_screen.cpp", "platform/window_description.h", True),
+    ("platform/wx/wx_screen.cpp", "platform/screen.h", True),
+    ("platform/terminal/terminal_screen.cpp", "platform/window_description.h", True),
+    ("platform/headless/headless_screen.cpp", "platform/window_description.h", True),
     ("app/app.cpp", "report/window1.h", False),
     ("app/app.cpp", "start/startup.h", False),
     ("app/main_menu_bar.cpp", "platform/menu_item.h", True),

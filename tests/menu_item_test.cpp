@@ -1,8 +1,11 @@
 #include "platform/menu_item.h"
 
+#include "platform/describe.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string_view>
 
 namespace {
 
@@ -81,11 +84,17 @@ TEST(MenuItem, AutomaticEnablingAndShortcutLookup) {
   EXPECT_TRUE(t.quit->IsEnabled());    // has an action
   EXPECT_FALSE(t.copy->IsEnabled());   // nothing here handles Copy
   EXPECT_TRUE(t.hidden->IsEnabled());  // not automatically enabled
-  EXPECT_EQ(t.bar->FindShortcut("Cmd+Q"), t.quit);
-  EXPECT_EQ(t.bar->FindShortcut("cmd+q"), t.quit);
-  EXPECT_FALSE(t.bar->FindShortcut("Cmd+C"));  // disabled
-  EXPECT_FALSE(t.bar->FindShortcut("Cmd+H"));  // invisible
-  EXPECT_FALSE(t.bar->FindShortcut(""));       // an empty shortcut is no key
+  // The lookup a screen makes, on the bar's description, of the entry a key stands for.
+  const platform::MenuDescription bar = platform::DescribeMenu(*t.bar, {});
+  const auto find_shortcut = [&](std::string_view shortcut) -> MenuItem* {
+    const platform::MenuDescription* entry = bar.FindShortcut(shortcut);
+    return entry ? platform::DescribedItem(*t.bar, entry->id) : nullptr;
+  };
+  EXPECT_EQ(find_shortcut("Cmd+Q"), t.quit.get());
+  EXPECT_EQ(find_shortcut("cmd+q"), t.quit.get());
+  EXPECT_FALSE(find_shortcut("Cmd+C"));  // disabled
+  EXPECT_FALSE(find_shortcut("Cmd+H"));  // invisible
+  EXPECT_FALSE(find_shortcut(""));       // an empty shortcut is no key
 }
 
 TEST(MenuItem, AppendingNoItemRaisesNilObject) {

@@ -10,7 +10,9 @@
 #include <tuple>
 #include <utility>
 
+#include "platform/describe.h"
 #include "platform/menu_item.h"
+#include "platform/terminal/terminal_keys.h"
 #include "platform/window_description.h"
 
 namespace {
@@ -33,6 +35,11 @@ struct Bar {
     return item;
   }
 
+  // The entry of the bar a description of it names, or null.
+  platform::MenuItem* Chosen(const platform::MenuDescription* entry) const {
+    return entry ? platform::DescribedItem(*bar, entry->id) : nullptr;
+  }
+
   Bar() {
     auto file = Entry("&File", true), edit = Entry("&Edit", true);
     quit->Text("&Quit");
@@ -50,7 +57,7 @@ using Key = terminal::MenuModel::Key;
 TEST(MenuModel, SelectionSkipsSeparatorsAndHiddenEntriesAndWrapsWithinBounds) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
   menu.Open(1);  // Edit: Undo, -, Copy, Select All (Hidden is not shown)
   ASSERT_EQ(menu.Entries().size(), 4u);
   const std::pair<Key, int> steps[] = {
@@ -94,11 +101,11 @@ TEST(MenuModel, AMenuThatGainsEntriesWhileOpenSelectsFromTheEndTheKeyPointsTo) {
     platform::MenuItem& edit = *b.bar->Children()[1];
     for (const auto& entry : edit.Children()) entry->Visible(entry->IsSeparator() && c.separator_shown);
     terminal::MenuModel menu;
-    menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+    menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
     menu.Open(1);
     EXPECT_EQ(menu.Selected(), -1) << c.opened_with;
     for (const auto& entry : edit.Children()) entry->Visible(entry != b.hidden);
-    menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+    menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
     ASSERT_TRUE(menu.IsOpen()) << c.opened_with;
     ASSERT_EQ(menu.Entries().size(), 4u) << c.opened_with;
     menu.Press(c.key);
@@ -110,18 +117,19 @@ TEST(MenuModel, AMenuThatGainsEntriesWhileOpenSelectsFromTheEndTheKeyPointsTo) {
 // (its entries may have changed); another bar, or none, closes it.
 TEST(MenuModel, AnotherBarOrNoneClosesTheOpenMenuAndTheSameBarKeepsIt) {
   Bar b, other;
-  const std::pair<const char*, std::optional<platform::MenuDescription>> cases[] = {
-      {"the same bar", platform::DescribeMenu(*b.bar, "Ctrl+")},
-      {"another bar", platform::DescribeMenu(*other.bar, "Ctrl+")},
-      {"no bar", std::nullopt},
+  const std::tuple<const char*, std::optional<platform::MenuDescription>, int> cases[] = {
+      // what, the bar described, the window it belongs to
+      {"the same bar", platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1},
+      {"another bar", platform::DescribeMenu(*other.bar, terminal::kTerminalTraits), 2},
+      {"no bar", std::nullopt, 1},
   };
-  for (const auto& [what, bar] : cases) {
+  for (const auto& [what, bar, window] : cases) {
     terminal::MenuModel menu;
-    menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+    menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
     menu.Open(1);
     menu.Press(Key::Down);
-    menu.SetBar(bar);
-    const bool same = bar && bar->item == b.bar.get();
+    menu.SetBar(bar, window);
+    const bool same = bar && window == 1;
     EXPECT_EQ(menu.IsOpen(), same) << what;
     EXPECT_EQ(menu.OpenIndex(), same ? 1 : -1) << what;
     EXPECT_EQ(menu.Selected(), same ? 2 : -1) << what;
@@ -132,20 +140,20 @@ TEST(MenuModel, AnotherBarOrNoneClosesTheOpenMenuAndTheSameBarKeepsIt) {
 TEST(MenuModel, ChoosingAnEnabledEntryClosesTheMenuAndADisabledOneDoesNothing) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
   menu.Open(1);
   menu.Press(Key::Down);  // Copy: automatic enabling, nothing handles it
   EXPECT_EQ(menu.Press(Key::Choose), nullptr);
   EXPECT_TRUE(menu.IsOpen());
   menu.Press(Key::Up);  // Undo: always enabled
-  EXPECT_EQ(menu.Press(Key::Choose), b.undo.get());
+  EXPECT_EQ(b.Chosen(menu.Press(Key::Choose)), b.undo.get());
   EXPECT_FALSE(menu.IsOpen());
 }
 
 TEST(MenuModel, AccessKeysOpenAMenuAndChooseAnEntryInTheOpenOne) {
   Bar b;
   terminal::MenuModel menu;
-  menu.SetBar(platform::DescribeMenu(*b.bar, "Ctrl+"));
+  menu.SetBar(platform::DescribeMenu(*b.bar, terminal::kTerminalTraits), 1);
   const std::tuple<int, int, platform::MenuItem*> cases[] = {
       // menu opened with, key typed in it, entry chosen
       {'f', 'q', b.quit.get()}, {'F', 'Q', b.quit.get()}, {'e', 'a', b.select_all.get()},
@@ -154,7 +162,7 @@ TEST(MenuModel, AccessKeysOpenAMenuAndChooseAnEntryInTheOpenOne) {
   };
   for (const auto& [open, type, chosen] : cases) {
     ASSERT_TRUE(menu.OpenWithAccessKey(open)) << static_cast<char>(open);
-    EXPECT_EQ(menu.Type(type), chosen) << static_cast<char>(open) << " " << static_cast<char>(type);
+    EXPECT_EQ(b.Chosen(menu.Type(type)), chosen) << static_cast<char>(open) << " " << static_cast<char>(type);
     EXPECT_EQ(menu.IsOpen(), chosen == nullptr);
     menu.Close();
   }

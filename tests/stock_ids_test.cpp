@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "app/main_menu_bar.h"
+#include "platform/describe.h"
 #include "platform/menu_item.h"
 
 namespace {
@@ -25,7 +26,7 @@ TEST(StockIds, TheProgramsMenuBarGetsTheNativeIdsOfItsStandardEntries) {
       {"EditCopy", wxID_COPY},   {"EditPaste", wxID_PASTE}, {"EditClear", wxID_DELETE},
       {"EditSelectAll", wxID_SELECTALL}, {"FileMenu", wxID_ANY}, {"EditSeparator1", wxID_ANY},
   };
-  for (const auto& [name, id] : expected) EXPECT_EQ(platform::StockId(*bar->FindItem(name)), id) << name;
+  for (const auto& [name, id] : expected) EXPECT_EQ(platform::StockId(platform::StandardCommandOf(*bar->FindItem(name))), id) << name;
   FinaliseMainMenuBar();
   platform::ForgetClasses();
 }

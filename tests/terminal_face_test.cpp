@@ -12,8 +12,12 @@
 #include <clocale>
 #include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "platform/menu_policy.h"
+#include "platform/terminal/terminal_keys.h"
 #include "platform/window_description.h"
 
 namespace {
@@ -194,6 +198,45 @@ TEST_F(TerminalFace, TheWindowBoxIsWholeAtEverySizeOrANoticeSaysWhatItNeeds) {
   }
 }
 
+// The window's box, in cells: its content area (7 pixels a column, 16 a row,
+// to the nearest cell) with the border, title, menu line and rule; the
+// layout draws the box where the terminal holds that many cells, and else
+// names that size in its notice.
+TEST_F(TerminalFace, TheWindowBoxSizeIsTheOneTheLayoutNeeds) {
+  const std::tuple<int, int, int, int> cases[] = {
+      // width, height in layout pixels; box columns, rows
+      {210, 256, 32, 20}, {213, 252, 32, 20}, {10, 7, 3, 4},   {11, 8, 4, 5},
+      {0, 0, 2, 4},       {7, 16, 3, 5},      {350, 120, 52, 12},
+  };
+  for (const auto& [width, height, columns, rows] : cases) {
+    WindowDescription window;
+    window.width = width;
+    window.height = height;
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    const terminal::BoxSize box = terminal::WindowBoxSize(window);
+    EXPECT_EQ(box.columns, columns) << size;
+    EXPECT_EQ(box.rows, rows) << size;
+    const terminal::Face fits = terminal::LayOut(&window, {}, std::nullopt, "App", columns, rows, 8);
+    EXPECT_EQ(fits.grid.At(0, 0).line, terminal::Line::TopLeft) << size;
+    EXPECT_EQ(fits.grid.At(rows - 1, columns - 1).line, terminal::Line::BottomRight) << size;
+    const std::string needs = "make it at least " + std::to_string(columns) + " x " + std::to_string(rows);
+    for (const auto& [less_columns, less_rows] : {std::pair{columns - 1, rows + 40}, std::pair{columns + 40, rows - 1}}) {
+      const terminal::Face small = terminal::LayOut(&window, {}, std::nullopt, "App", less_columns, less_rows, 8);
+      for (const Cell& cell : small.grid.cells) {  // no piece of a box: the notice instead
+        EXPECT_EQ(cell.line, terminal::Line::None) << size << " in " << less_columns << " x " << less_rows;
+      }
+    }
+    const terminal::Face wide = terminal::LayOut(&window, {}, std::nullopt, "App", columns + 40, rows - 1, 8);
+    std::string shown;
+    for (int y = 0; y < wide.grid.rows; ++y) shown += wide.grid.RowText(y) + " ";
+    std::string joined;  // the notice wraps: its words joined by single blanks
+    for (char c : shown) {
+      if (c != ' ' || (!joined.empty() && joined.back() != ' ')) joined += c;
+    }
+    EXPECT_NE(joined.find(needs), std::string::npos) << size << ": " << joined;
+  }
+}
+
 TEST_F(TerminalFace, AMessageBoxStandsInTheMiddleOrTheNoticeSaysItWaits) {
   const std::string text = "Error code: 3";
   // 44 columns of text (less where the terminal is narrower) and a border of two on each side.
@@ -254,11 +297,20 @@ TEST_F(TerminalFace, WideCharactersTakeTwoColumnsAndAreNeverSplit) {
   EXPECT_EQ(whole.grid.At(y, x + 5).text, "");
 }
 
+// An entry as the run time describes it for the terminal: its access key
+// and the shortcut it shows read from its text and shortcut.
 MenuDescription Entry(std::string text, std::string plain, std::optional<std::string> shortcut, bool enabled = true) {
   MenuDescription e;
+  const platform::AccessKeyMarks marks = platform::ReadAccessKey(text);
   e.text = std::move(text);
   e.plain_text = std::move(plain);
+  e.access_key = marks.key;
+  e.access_key_at = marks.at;
   e.shortcut = std::move(shortcut);
+  if (e.shortcut) {
+    e.shown_shortcut = platform::ShownShortcut(*e.shortcut, terminal::kTerminalTraits.command_key,
+                                               terminal::kTerminalTraits.undeliverable_letters);
+  }
   e.enabled = enabled;
   return e;
 }
@@ -291,7 +343,7 @@ TEST_F(TerminalFace, AnOpenMenuShowsItsEntriesSelectionAccessKeysAndDeliverableS
   EXPECT_EQ(face.grid.At(top + 2, left).line, terminal::Line::LeftTee);
   ExpectText(face.grid, top + 3, left + 2, "Copy", "Copy");
   EXPECT_EQ(face.grid.At(top + 3, left + 3).attributes, terminal::kDim);
-  // Ctrl+C ends the run in a terminal: Copy's shortcut is not shown.
+  // Ctrl+C ends the run in a terminal: Copy's description shows no shortcut, and none is drawn.
   for (int x = left + 6; x <= left + inner; ++x) EXPECT_EQ(face.grid.At(top + 3, x).text, " ") << x;
 }
 

@@ -7,8 +7,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
+
+#include "platform/menu_policy.h"
 
 namespace {
 
@@ -25,17 +28,22 @@ TEST(TerminalKeys, OnlyAnUnreservedCtrlLetterIsACommandShortcut) {
 }
 
 // A menu shows a shortcut only where pressing it does what the entry says:
-// every shortcut shown is one ShortcutOfKey gives back for its key.
+// every shortcut the terminal's descriptions show (nothing: empty) is one
+// ShortcutOfKey gives back for its key.
+std::string ShownInTheTerminal(std::string_view shortcut) {
+  return platform::ShownShortcut(shortcut, terminal::kTerminalTraits.command_key,
+                                 terminal::kTerminalTraits.undeliverable_letters);
+}
+
 TEST(TerminalKeys, AShortcutIsShownOnlyWhereItsKeyDoesWhatTheEntrySays) {
-  const std::pair<std::string, std::optional<std::string>> cases[] = {
+  const std::pair<std::string, std::string> cases[] = {
       {"Cmd+Q", "Ctrl+Q"}, {"Cmd+Z", "Ctrl+Z"}, {"Cmd+X", "Ctrl+X"}, {"Cmd+V", "Ctrl+V"}, {"Cmd+A", "Ctrl+A"},
-      {"Cmd+C", std::nullopt}, {"Cmd+c", std::nullopt}, {"Cmd+H", std::nullopt}, {"Cmd+I", std::nullopt},
-      {"Cmd+J", std::nullopt}, {"Cmd+M", std::nullopt}, {"", std::nullopt},
+      {"Cmd+C", ""}, {"Cmd+c", ""}, {"Cmd+H", ""}, {"Cmd+I", ""}, {"Cmd+J", ""}, {"Cmd+M", ""}, {"", ""},
   };
-  for (const auto& [shortcut, shown] : cases) EXPECT_EQ(terminal::ShownShortcut(shortcut), shown) << shortcut;
+  for (const auto& [shortcut, shown] : cases) EXPECT_EQ(ShownInTheTerminal(shortcut), shown) << shortcut;
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const std::string shortcut = std::string("Cmd+") + letter;
-    EXPECT_EQ(terminal::ShownShortcut(shortcut).has_value(),
+    EXPECT_EQ(!ShownInTheTerminal(shortcut).empty(),
               terminal::ShortcutOfKey(letter - 'A' + 1) == std::optional<std::string>(shortcut))
         << shortcut;
   }

@@ -36,8 +36,8 @@ using testing_support::RunOnPty;
 class InterruptedAt : public platform::ScreenEvents {
  public:
   explicit InterruptedAt(platform::Screen& screen) : screen_(screen) {}
-  void MenuItemChosen(platform::MenuItem&) override {}
-  void WindowCloseRequested(const platform::Window&) override {}
+  void MenuItemChosen(int, int) override {}
+  void WindowCloseRequested(int) override {}
   void EndRequested(int signal) override {
     status = platform::ExitStatusOfSignal(signal);
     screen_.EndEventLoop();
@@ -84,7 +84,7 @@ int ServeUntilInterrupted(const KeyCase& c, const std::function<void()>& ready) 
   if (c.meanwhile == Meanwhile::RunACommand) {
     platform::CommandLimits limits;
     limits.time_limit = std::chrono::seconds(5);
-    const platform::CommandOutcome outcome = platform::RunUntilAskedToEnd("sleep 5", limits, *screen);
+    const platform::CommandOutcome outcome = platform::RunUntilAskedToEnd("sleep 5", limits, screen->LentDescriptors());
     if (!outcome.stopped) return 97;  // never asked to end
     return 128 + platform::TerminationSignal();
   }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/menu_policy.h"
 #include "platform/text.h"
 
 namespace {
@@ -100,7 +101,13 @@ TEST_F(TextLayout, AccessKeyColumnIsWhereTheMarkedCharacterIsDrawn) {
       {"Save && E&xit", 8}, {"&&Co", -1},       {"\u00c9&dit", 1},   {kWide + "&x", 6},
       {kEmoji + "&y", 2},   {"Plain", -1},      {"End&", -1},        {"", -1},
   };
-  for (const auto& [marked, column] : cases) EXPECT_EQ(terminal::AccessKeyColumn(marked), column) << marked;
+  for (const auto& [marked, column] : cases) {
+    const platform::AccessKeyMarks marks = platform::ReadAccessKey(marked);
+    EXPECT_EQ(terminal::AccessKeyColumn(marks.plain_text, marks.at), column) << marked;
+  }
+  // A place past the text marks nothing.
+  EXPECT_EQ(terminal::AccessKeyColumn("Cut", 3), -1);
+  EXPECT_EQ(terminal::AccessKeyColumn("Cut", 9), -1);
 }
 
 TEST_F(TextLayout, WrapKeepsWordsWholeBreaksLongOnesAndLosesNothing) {

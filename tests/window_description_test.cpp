@@ -1,6 +1,7 @@
-// The description of a window that every screen renders: the room beside
-// each label, the reading order and captions of labels, and the labels and
-// menu entries as described.
+// The description of a window that every screen draws, and how it is built:
+// the room beside each label, the reading order and captions of labels, the
+// labels and menu entries as described, the visible entries and the menus
+// shown once Quit has gone where the screen puts it.
 
 #include "platform/window_description.h"
 
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/describe.h"
 #include "platform/label.h"
 #include "platform/layout_record.h"
 #include "platform/menu_item.h"
@@ -143,7 +145,7 @@ TEST(DescribeWindow, GivesEachLabelItsShownTextRoomReadingOrderAndCaption) {
   grid.Add("value", 132, 52, 61);
   grid.Add("caption", 20, 52, 100);
   grid.Add("title", 57, 20, 100);
-  const platform::WindowDescription d = platform::DescribeWindow(grid, "Ctrl+");
+  const platform::WindowDescription d = platform::DescribeWindow(grid, {.command_key = "Ctrl+"});
   ASSERT_EQ(d.labels.size(), 3u);
   std::vector<std::string> added, read;
   for (const auto& l : d.labels) added.push_back(l.name);
@@ -176,23 +178,92 @@ TEST(DescribeWindow, GivesEachMenuEntryItsNotationStateAndCommand) {
   hidden->Visible(false);
   bar->Append(file);
   for (const auto& entry : {copy, hidden, quit}) file->Append(entry);
-  const platform::MenuDescription d = platform::DescribeMenu(*bar, "Ctrl+");
+  const platform::MenuDescription d = platform::DescribeMenu(*bar, {.command_key = "Ctrl+"});
   ASSERT_EQ(d.children.size(), 1u);
   const platform::MenuDescription& menu = d.children[0];
   EXPECT_EQ(menu.plain_text, "File");
   EXPECT_EQ(menu.access_key, 'F');
   const auto visible = menu.VisibleChildren();
   ASSERT_EQ(visible.size(), 2u);
-  EXPECT_EQ(visible[0]->item, copy.get());
+  EXPECT_EQ(platform::DescribedItem(*bar, visible[0]->id), copy.get());
   EXPECT_EQ(visible[0]->shown_shortcut, "Ctrl+C");
   EXPECT_FALSE(visible[0]->enabled);
   EXPECT_EQ(visible[0]->command, StandardCommand::Copy);
-  EXPECT_EQ(visible[1]->item, quit.get());
+  EXPECT_EQ(platform::DescribedItem(*bar, visible[1]->id), quit.get());
   EXPECT_EQ(visible[1]->shortcut, "Cmd+Q");
   EXPECT_EQ(visible[1]->shown_shortcut, "Ctrl+Q");
   EXPECT_TRUE(visible[1]->enabled);
   EXPECT_EQ(visible[1]->command, StandardCommand::Quit);
   EXPECT_TRUE(menu.IsShown(QuitPlacement::ApplicationMenu));  // Copy stays when Quit moves
 }
+
+TEST(VisibleChildren, LeavesOutHiddenEntriesAndKeepsOrder) {
+  auto menu = std::make_shared<MenuItem>();
+  std::vector<platform::Ref<MenuItem>> items;
+  for (const char* name : {"a", "b", "c", "d"}) {
+    auto item = std::make_shared<MenuItem>();
+    item->Name(name);
+    menu->Append(item);
+    items.push_back(item);
+  }
+  items[1]->Visible(false);
+  items[3]->Visible(false);
+  const platform::MenuDescription d = platform::DescribeMenu(*menu, {});
+  auto visible = d.VisibleChildren();
+  ASSERT_EQ(visible.size(), 2u);
+  EXPECT_EQ(visible[0]->name, "a");
+  EXPECT_EQ(visible[1]->name, "c");
+}
+
+// A menu's entries, each written as its text, "Quit" for the quit item and a
+// leading "~" for a hidden entry.
+struct MenuCase {
+  const char* name;
+  std::vector<std::string> entries;
+  bool shown_where_quit_stays;
+  bool shown_where_quit_moves;  // macOS
+};
+
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.name; }
+
+const MenuCase kMenus[] = {
+    {"QuitAlone", {"Quit"}, true, false},
+    {"QuitAfterASeparator", {"-", "Quit"}, true, false},
+    {"QuitWithAnotherEntry", {"&Open", "-", "Quit"}, true, true},
+    {"NoQuit", {"&Undo", "Cu&t"}, true, true},
+    {"OnlySeparators", {"-", "-"}, false, false},
+    {"OnlyHiddenEntries", {"~&Open", "~&Close"}, false, false},
+    {"QuitAndAHiddenEntry", {"~&Open", "Quit"}, true, false},
+    {"Empty", {}, false, false},
+};
+
+class MenusShown : public testing::TestWithParam<MenuCase> {};
+
+TEST_P(MenusShown, OnlyWhereAnEntryIsLeftAfterQuitMoved) {
+  const MenuCase& c = GetParam();
+  MenuItem menu;
+  for (const std::string& entry : c.entries) {
+    platform::Ref<MenuItem> item;
+    if (entry == "Quit") {
+      item = std::make_shared<platform::QuitMenuItem>();
+      item->Text("&Quit");
+      item->KeyboardShortcut("Cmd+Q");
+    } else {
+      item = std::make_shared<MenuItem>();
+      item->Text(entry.starts_with("~") ? entry.substr(1) : entry);
+      item->Visible(!entry.starts_with("~"));
+    }
+    menu.Append(item);
+  }
+  const platform::MenuDescription d = platform::DescribeMenu(menu, {});
+  EXPECT_EQ(d.IsShown(QuitPlacement::InItsMenu), c.shown_where_quit_stays);
+  EXPECT_EQ(d.IsShown(QuitPlacement::ApplicationMenu), c.shown_where_quit_moves);
+  // As a screen that says where it puts Quit finds it described.
+  EXPECT_EQ(platform::DescribeMenu(menu, {.quit = QuitPlacement::InItsMenu}).shown, c.shown_where_quit_stays);
+  EXPECT_EQ(platform::DescribeMenu(menu, {.quit = QuitPlacement::ApplicationMenu}).shown, c.shown_where_quit_moves);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MenusShown, testing::ValuesIn(kMenus),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/main_menu_bar.h"
+#include "platform/describe.h"
 #include "platform/label.h"
 #include "platform/menu_policy.h"
 #include "platform/window_description.h"
@@ -184,10 +185,10 @@ TEST(MainMenuBar, OnMacOSFileIsLeftOutOnceQuitHasMovedAndEditStays) {
     if (checks++) return;
     platform::Ref<class Window1> window = Window1();
     using platform::QuitPlacement;
-    EXPECT_FALSE(platform::MenuIsShown(*window->FileMenu(), QuitPlacement::ApplicationMenu));
-    EXPECT_TRUE(platform::MenuIsShown(*window->EditMenu(), QuitPlacement::ApplicationMenu));
-    EXPECT_TRUE(platform::MenuIsShown(*window->FileMenu(), QuitPlacement::InItsMenu));
-    EXPECT_TRUE(platform::MenuIsShown(*window->EditMenu(), QuitPlacement::InItsMenu));
+    EXPECT_FALSE(platform::DescribeMenu(*window->FileMenu(), {}).IsShown(QuitPlacement::ApplicationMenu));
+    EXPECT_TRUE(platform::DescribeMenu(*window->EditMenu(), {}).IsShown(QuitPlacement::ApplicationMenu));
+    EXPECT_TRUE(platform::DescribeMenu(*window->FileMenu(), {}).IsShown(QuitPlacement::InItsMenu));
+    EXPECT_TRUE(platform::DescribeMenu(*window->EditMenu(), {}).IsShown(QuitPlacement::InItsMenu));
   }});
   EXPECT_GT(checks, 0);
 }

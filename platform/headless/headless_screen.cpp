@@ -7,15 +7,11 @@
 
 #include <algorithm>
 
-#include "platform/menu_item.h"
-#include "platform/window.h"
 #include "platform/window_description.h"
 
 namespace platform {
 
 namespace {
-// Shortcuts are recorded as the program wrote them: "Cmd+" stays "Cmd+".
-constexpr std::string_view kCommandKey = "Cmd+";
 
 std::string Quoted(std::string_view text) {
   std::string quoted = "\"";
@@ -23,7 +19,9 @@ std::string Quoted(std::string_view text) {
   return quoted;
 }
 
-std::string MenuLine(const MenuDescription& item) {
+}  // namespace
+
+std::string HeadlessScreen::MenuLine(const MenuDescription& item) {
   std::string text;
   for (const MenuDescription& child : item.children) {
     if (&child != &item.children.front()) text += " ";
@@ -33,27 +31,28 @@ std::string MenuLine(const MenuDescription& item) {
   }
   return text;
 }
-}  // namespace
 
 const HeadlessScreen::LabelState* HeadlessScreen::FindLabel(std::string_view name) const {
   auto it = labels_.find(name);
   return it == labels_.end() ? nullptr : &it->second;
 }
 
-std::string HeadlessScreen::DescribeMenu(const MenuItem& item) {
-  return MenuLine(platform::DescribeMenu(item, kCommandKey));
+const WindowDescription* HeadlessScreen::Find(int window) const {
+  for (const WindowDescription& shown : windows_) {
+    if (shown.id == window) return &shown;
+  }
+  return nullptr;
 }
 
 void HeadlessScreen::SetHighResolution(bool on) {
   record_.push_back(std::string("high resolution ") + (on ? "on" : "off"));
 }
 
-void HeadlessScreen::ShowApplicationMenuBar(const MenuBar& bar) {
-  record_.push_back("application menu bar " + DescribeMenu(bar));
+void HeadlessScreen::ShowApplicationMenuBar(const MenuDescription& bar) {
+  record_.push_back("application menu bar " + MenuLine(bar));
 }
 
-void HeadlessScreen::ShowWindow(const Window& window) {
-  const WindowDescription d = DescribeWindow(window, kCommandKey);
+void HeadlessScreen::ShowWindow(const WindowDescription& d) {
   record_.push_back("show window " + d.class_name + " " + Quoted(d.title) + " " + std::to_string(d.width) + "x" +
                     std::to_string(d.height) + (d.resizeable ? " resizable" : " fixed") + " placement " +
                     std::to_string(d.placement));
@@ -65,40 +64,43 @@ void HeadlessScreen::ShowWindow(const Window& window) {
                       std::to_string(l.height) + " align " + std::to_string(static_cast<int>(l.align)) + " tab " +
                       std::to_string(l.tab_index));
     labels_[l.name] = state;
-    label_names_[l.label] = l.name;
   }
-  windows_.push_back(&window);
+  windows_.push_back(d);
 }
 
-void HeadlessScreen::CloseWindow(const Window& window) {
-  auto it = std::find(windows_.begin(), windows_.end(), &window);
+void HeadlessScreen::CloseWindow(int window) {
+  auto it = std::find_if(windows_.begin(), windows_.end(), [&](const WindowDescription& d) { return d.id == window; });
   if (it == windows_.end()) return;
+  const std::string class_name = it->class_name;
   windows_.erase(it);
-  for (auto l = label_names_.begin(); l != label_names_.end();) {
-    l = l->first->Owner() == &window ? label_names_.erase(l) : std::next(l);
+  record_.push_back("close window " + class_name);
+}
+
+void HeadlessScreen::LabelChanged(const WindowDescription& window, int label, LabelChange change) {
+  WindowChanged(window);
+  const LabelDescription& l = window.labels[static_cast<std::size_t>(label)];
+  switch (change) {
+    case LabelChange::Text:
+      labels_[l.name].text = l.text;
+      record_.push_back("text " + l.name + " " + Quoted(l.text));
+      return;
+    case LabelChange::Color:
+      labels_[l.name].color = l.color;
+      record_.push_back("color " + l.name + " " + l.color.ToString());
+      return;
   }
-  record_.push_back("close window " + std::string(window.ClassName()));
 }
 
-void HeadlessScreen::LabelTextChanged(const Label& label) {
-  auto it = label_names_.find(&label);
-  if (it == label_names_.end()) return;
-  const LabelDescription l = DescribeLabel(*label.Owner(), label);
-  labels_[it->second].text = l.text;
-  record_.push_back("text " + it->second + " " + Quoted(l.text));
+void HeadlessScreen::WindowChanged(const WindowDescription& window) {
+  for (WindowDescription& shown : windows_) {
+    if (shown.id == window.id) shown = window;
+  }
 }
 
-void HeadlessScreen::LabelColorChanged(const Label& label) {
-  auto it = label_names_.find(&label);
-  if (it == label_names_.end()) return;
-  const LabelDescription l = DescribeLabel(*label.Owner(), label);
-  labels_[it->second].color = l.color;
-  record_.push_back("color " + it->second + " " + l.color.ToString());
-}
-
-void HeadlessScreen::ShowMessage(std::string_view text, const Window* parent, ScreenEvents&) {
+void HeadlessScreen::ShowMessage(std::string_view text, int parent, ScreenEvents&) {
   messages_.emplace_back(text);
-  record_.push_back("message " + Quoted(text) + (parent ? " over " + std::string(parent->ClassName()) : ""));
+  const WindowDescription* over = Find(parent);
+  record_.push_back("message " + Quoted(text) + (over ? " over " + over->class_name : ""));
   if (on_message) on_message(text);
 }
 
@@ -113,7 +115,7 @@ void HeadlessScreen::RunEventLoop(ScreenEvents& events) {
       Play(script_[next++], events);
     } else if (!windows_.empty()) {
       record_.push_back("script ended");
-      events.WindowCloseRequested(*windows_.back());
+      events.WindowCloseRequested(windows_.back().id);
     } else {
       record_.push_back("script ended");
       events.EndRequested(SIGINT);  // the user leaves as with Ctrl+C
@@ -122,23 +124,24 @@ void HeadlessScreen::RunEventLoop(ScreenEvents& events) {
 }
 
 void HeadlessScreen::Play(const Action& action, ScreenEvents& events) {
-  const MenuBar* bar = windows_.empty() ? nullptr : windows_.back()->MenuBar().get();
+  const WindowDescription* front = windows_.empty() ? nullptr : &windows_.back();
+  const MenuDescription* bar = front && front->menu_bar ? &*front->menu_bar : nullptr;
   switch (action.kind) {
     case Action::Kind::Choose: {
-      Ref<MenuItem> item = bar ? bar->FindItem(action.what) : nullptr;
+      const MenuDescription* item = bar ? bar->FindByName(action.what) : nullptr;
       record_.push_back("choose " + action.what + (item ? "" : ": no such item"));
-      if (item) events.MenuItemChosen(*item);
+      if (item) events.MenuItemChosen(front->id, item->id);
       return;
     }
     case Action::Kind::Shortcut: {
-      Ref<MenuItem> item = bar ? bar->FindShortcut(action.what) : nullptr;
-      record_.push_back("press " + action.what + (item ? " for " + item->Name() : ": nothing"));
-      if (item) events.MenuItemChosen(*item);
+      const MenuDescription* item = bar ? bar->FindShortcut(action.what) : nullptr;
+      record_.push_back("press " + action.what + (item ? " for " + item->name : ": nothing"));
+      if (item) events.MenuItemChosen(front->id, item->id);
       return;
     }
     case Action::Kind::CloseWindow:
       record_.push_back("user closes window");
-      if (!windows_.empty()) events.WindowCloseRequested(*windows_.back());
+      if (!windows_.empty()) events.WindowCloseRequested(windows_.back().id);
       return;
     case Action::Kind::Interrupt:
       record_.push_back("interrupt");

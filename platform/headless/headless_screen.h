@@ -48,29 +48,31 @@ class HeadlessScreen : public Screen {
   // A shown label's current state, by the name it was added under; null if none.
   const LabelState* FindLabel(std::string_view name) const;
 
+  // Shortcuts are recorded as the program wrote them: "Cmd+" stays "Cmd+".
+  ScreenTraits Traits() const override { return {}; }
   void SetHighResolution(bool on) override;
-  void ShowApplicationMenuBar(const MenuBar& bar) override;
-  void ShowWindow(const Window& window) override;
-  void CloseWindow(const Window& window) override;
-  void LabelTextChanged(const Label& label) override;
-  void LabelColorChanged(const Label& label) override;
-  void ShowMessage(std::string_view text, const Window* parent, ScreenEvents& events) override;
+  void ShowApplicationMenuBar(const MenuDescription& bar) override;
+  void ShowWindow(const WindowDescription& window) override;
+  void CloseWindow(int window) override;
+  void LabelChanged(const WindowDescription& window, int label, LabelChange change) override;
+  void WindowChanged(const WindowDescription& window) override;
+  void ShowMessage(std::string_view text, int parent, ScreenEvents& events) override;
   void RunEventLoop(ScreenEvents& events) override;
   void EndEventLoop() override;
 
   // One line for a menu tree: &File{&Quit [Cmd+Q]} &Edit{...}, "[]" for a
   // shortcut that is set but empty.
-  static std::string DescribeMenu(const MenuItem& item);
+  static std::string MenuLine(const MenuDescription& item);
 
  private:
   void Play(const Action& action, ScreenEvents& events);
+  const WindowDescription* Find(int window) const;
 
   std::vector<Action> script_;
   std::vector<std::string> record_;
   std::vector<std::string> messages_;
   std::map<std::string, LabelState, std::less<>> labels_;
-  std::map<const Label*, std::string> label_names_;
-  std::vector<const Window*> windows_;
+  std::vector<WindowDescription> windows_;  // the shown windows, frontmost last
   bool looping_ = false;
 };
 

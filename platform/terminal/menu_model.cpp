@@ -14,9 +14,10 @@ bool SameKey(char access, int key) {
 }
 }  // namespace
 
-void MenuModel::SetBar(std::optional<MenuDescription> bar) {
-  if ((bar ? bar->item : nullptr) != (bar_ ? bar_->item : nullptr)) Close();
+void MenuModel::SetBar(std::optional<MenuDescription> bar, int window) {
+  if (!bar || !bar_ || window != window_) Close();
   bar_ = std::move(bar);
+  window_ = window;
 }
 
 std::vector<const MenuDescription*> MenuModel::Menus() const {
@@ -67,7 +68,7 @@ void MenuModel::Select(int from, int step) {
   }
 }
 
-MenuItem* MenuModel::Press(Key key) {
+const MenuDescription* MenuModel::Press(Key key) {
   if (!IsOpen()) return nullptr;
   switch (key) {
     case Key::Down: Select(selected_, +1); return nullptr;
@@ -81,19 +82,19 @@ MenuItem* MenuModel::Press(Key key) {
       const MenuDescription* entry = entries[selected_];
       if (!entry->enabled) return nullptr;
       Close();
-      return entry->item;
+      return entry;
     }
   }
   return nullptr;
 }
 
-MenuItem* MenuModel::Type(int key) {
+const MenuDescription* MenuModel::Type(int key) {
   if (!IsOpen()) return nullptr;
   for (const MenuDescription* entry : Entries()) {
     if (entry->separator || !SameKey(entry->access_key, key)) continue;
     if (!entry->enabled) return nullptr;
     Close();
-    return entry->item;
+    return entry;
   }
   return nullptr;
 }

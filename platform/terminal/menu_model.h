@@ -10,19 +10,17 @@
 
 #include "platform/window_description.h"
 
-namespace platform {
-class MenuItem;
-}
-
 namespace platform::terminal {
 
 class MenuModel {
  public:
   enum class Key { Down, Up, Left, Right, Choose, Close };
 
-  // The bar whose visible menus are shown, as it is now; none: no menus.
-  // Another bar (one describing another menu bar) closes the open menu.
-  void SetBar(std::optional<MenuDescription> bar);
+  // The bar whose visible menus are shown, as it is now, and the window it
+  // belongs to (WindowDescription::id); none: no menus. The open menu stays
+  // open while its own window's bar is described anew; another window's bar,
+  // or none, closes it.
+  void SetBar(std::optional<MenuDescription> bar, int window);
 
   bool IsOpen() const { return open_ >= 0; }
   int OpenIndex() const { return open_; }
@@ -40,15 +38,16 @@ class MenuModel {
   bool OpenWithAccessKey(int key);
 
   // A navigation key in the open menu; returns the entry chosen (enabled), or null.
-  MenuItem* Press(Key key);
+  const MenuDescription* Press(Key key);
   // A character typed in the open menu: the enabled entry with that access
   // key is chosen and the menu closes; null where there is none.
-  MenuItem* Type(int key);
+  const MenuDescription* Type(int key);
 
  private:
   void Select(int from, int step);
 
   std::optional<MenuDescription> bar_;
+  int window_ = 0;
   int open_ = -1;
   int selected_ = -1;
 };

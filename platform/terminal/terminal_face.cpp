@@ -8,7 +8,6 @@
 #include <cstdlib>
 
 #include "platform/label_span.h"
-#include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/text_layout.h"
 #include "platform/window_description.h"
 
@@ -187,9 +186,7 @@ void LayOutMenu(Grid& grid, const MenuDescription& open, MenuState menu, int y, 
   int text_w = 0, keys_w = 0;
   for (const MenuDescription* e : entries) {
     text_w = std::max(text_w, Columns(e->plain_text));
-    if (e->shortcut) {
-      if (const auto shown = ShownShortcut(*e->shortcut)) keys_w = std::max(keys_w, Columns(*shown));
-    }
+    keys_w = std::max(keys_w, Columns(e->shown_shortcut));
   }
   const int inner = text_w + (keys_w ? keys_w + 3 : 0) + 2;
   x = std::max(0, std::min(x, grid.columns - inner - 2));
@@ -205,16 +202,14 @@ void LayOutMenu(Grid& grid, const MenuDescription& open, MenuState menu, int y, 
     const Look look = ink.With((e.enabled ? kPlain : kDim) | (i == menu.selected ? kReverse : kPlain));
     box.Blank(1 + i, 1, inner, look);
     box.Put(1 + i, 2, e.plain_text, look);
-    if (const int at = AccessKeyColumn(e.text); at >= 0) box.Underline(1 + i, 2 + at, look);
-    if (e.shortcut) {
-      if (const auto shown = ShownShortcut(*e.shortcut)) box.Put(1 + i, inner - Columns(*shown), *shown, look);
-    }
+    if (const int at = AccessKeyColumn(e.plain_text, e.access_key_at); at >= 0) box.Underline(1 + i, 2 + at, look);
+    if (!e.shown_shortcut.empty()) box.Put(1 + i, inner - Columns(e.shown_shortcut), e.shown_shortcut, look);
   }
 }
 
 void LayOutWindow(Grid& grid, const WindowDescription& window, MenuState menu, int colours) {
-  const int width = Cells(window.width, kPixelsPerColumn), height = Cells(window.height, kPixelsPerRow);
-  const int box_w = width + 2, box_h = height + 4;  // border, title, menu line, rule
+  const int width = Cells(window.width, kPixelsPerColumn);
+  const auto [box_w, box_h] = WindowBoxSize(window);
   const int top = (grid.rows - box_h) / 2, left = (grid.columns - box_w) / 2;
   Box frame(grid, top, left, box_h, box_w);
   const Look ink = LookOf(Color{0x000000}, colours);
@@ -228,7 +223,9 @@ void LayOutWindow(Grid& grid, const WindowDescription& window, MenuState menu, i
   for (int i = 0; i < static_cast<int>(menus.size()); ++i) {
     const Look look = ink.With(i == menu.open ? kReverse : kPlain);
     frame.Put(1, x - 1, Padded(menus[i]->plain_text), look);
-    if (const int at = AccessKeyColumn(menus[i]->text); at >= 0) frame.Underline(1, x + at, look);
+    if (const int at = AccessKeyColumn(menus[i]->plain_text, menus[i]->access_key_at); at >= 0) {
+      frame.Underline(1, x + at, look);
+    }
     if (i == menu.open) open_x = x - 1;
     x += Columns(menus[i]->plain_text) + 3;
   }
@@ -272,6 +269,11 @@ void LayOutMessage(Grid& grid, const std::string& text, std::string_view app_nam
 
 }  // namespace
 
+BoxSize WindowBoxSize(const WindowDescription& window) {
+  // The content area in cells, within the border, under the title, the menu line and the rule.
+  return {Cells(window.width, kPixelsPerColumn) + 2, Cells(window.height, kPixelsPerRow) + 4};
+}
+
 Grid::Grid(int columns_, int rows_)
     : columns(std::max(0, columns_)), rows(std::max(0, rows_)),
       cells(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows)) {}
@@ -310,7 +312,7 @@ Face LayOut(const WindowDescription* window, MenuState menu, const std::optional
   const bool message_fits = message && message_w <= grid.columns && message_h <= grid.rows;
 
   if (window) {
-    const int box_w = Cells(window->width, kPixelsPerColumn) + 2, box_h = Cells(window->height, kPixelsPerRow) + 4;
+    const auto [box_w, box_h] = WindowBoxSize(*window);
     if (grid.columns >= box_w && grid.rows >= box_h) {
       LayOutWindow(grid, *window, menu, colours);
     } else {

@@ -87,6 +87,16 @@ struct MenuState {
   int selected = -1;
 };
 
+// A box's size in cells, across and down.
+struct BoxSize {
+  int columns = 0;
+  int rows = 0;
+};
+
+// The window's box: its content area in cells, with the border around it and
+// the title, the menu line and the rule above it.
+BoxSize WindowBoxSize(const WindowDescription& window);
+
 struct Face {
   Grid grid;
   bool message_shown = false;  // the message box is on the terminal whole (else a notice says it waits)

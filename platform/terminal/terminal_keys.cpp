@@ -4,8 +4,6 @@
 
 #include <cctype>
 
-#include "platform/menu_policy.h"
-
 namespace platform::terminal {
 
 namespace {
@@ -25,15 +23,6 @@ std::optional<std::string> ShortcutOfKey(int key) {
   const char letter = static_cast<char>('A' + key - kCtrlA);
   if (Reserved(letter)) return std::nullopt;
   return std::string(kCommandPrefix) + letter;
-}
-
-std::optional<std::string> ShownShortcut(std::string_view shortcut) {
-  if (shortcut.empty()) return std::nullopt;
-  if (shortcut.size() == kCommandPrefix.size() + 1 && shortcut.starts_with(kCommandPrefix) &&
-      Reserved(shortcut.back())) {
-    return std::nullopt;
-  }
-  return ShortcutNotation(shortcut, "Ctrl+");
 }
 
 bool IsDismissKey(int key, int enter_key) {

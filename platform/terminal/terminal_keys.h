@@ -1,15 +1,18 @@
 #pragma once
 // What the keys a terminal delivers mean: which Ctrl+letter reaches the
-// program as a Command shortcut and how such a shortcut is written in a menu,
-// which keys dismiss a message, and when reads that yield nothing mean the
-// terminal's input has ended. The terminal keeps some Ctrl+letters for
-// itself (Ctrl+C ends the run; Ctrl+H, Ctrl+I, Ctrl+J and Ctrl+M arrive as
-// Backspace, Tab and Return): a shortcut on one of those is neither shown nor
-// served. Knows nothing of curses.
+// program as a Command shortcut, what the terminal says of itself for the
+// descriptions made for it (its notation, the letters it keeps), which keys
+// dismiss a message, and when reads that yield nothing mean the terminal's
+// input has ended. The terminal keeps some Ctrl+letters for itself (Ctrl+C
+// ends the run; Ctrl+H, Ctrl+I, Ctrl+J and Ctrl+M arrive as Backspace, Tab
+// and Return): a shortcut on one of those is neither shown nor served. Knows
+// nothing of curses.
 
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/screen.h"
 
 namespace platform::terminal {
 
@@ -24,9 +27,10 @@ inline constexpr std::string_view kReservedControlLetters = "CHIJM";
 // nothing: only an unreserved Ctrl+letter stands for one.
 std::optional<std::string> ShortcutOfKey(int key);
 
-// How a menu entry's shortcut is written ("Ctrl+Q" for "Cmd+Q"), or nothing
-// where the terminal cannot deliver it.
-std::optional<std::string> ShownShortcut(std::string_view shortcut);
+// The terminal as a screen that describes its menus: "Cmd+" shortcuts are
+// written with Ctrl, the key it delivers them with, and those on the letters
+// it keeps are not shown.
+inline constexpr ScreenTraits kTerminalTraits{"Ctrl+", kReservedControlLetters, QuitPlacement::InItsMenu};
 
 // Tells the terminal's input ending from one read of a ready terminal that
 // yields no key: that alone is no end (another process on the same terminal

@@ -18,13 +18,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/menu_item.h"
 #include "platform/terminal/menu_model.h"
 #include "platform/terminal/terminal_keys.h"
 #include "platform/terminal/terminal_face.h"
 #include "platform/terminal/terminal_session.h"
 #include "platform/terminal/terminal_writer.h"
-#include "platform/window.h"
 #include "platform/window_description.h"
 
 namespace platform {
@@ -37,8 +35,6 @@ using terminal::MenuModel;
 using terminal::TerminalSession;
 using terminal::TerminalWriter;
 
-// "Cmd+" shortcuts are written with Ctrl, the key a terminal delivers them with.
-constexpr std::string_view kCommandKey = "Ctrl+";
 
 class TerminalScreen : public Screen {
  public:
@@ -55,29 +51,38 @@ class TerminalScreen : public Screen {
     lends_input_ = !KeysAsKeys();
   }
 
+  ScreenTraits Traits() const override { return terminal::kTerminalTraits; }
   void SetHighResolution(bool) override {}  // character cells have no resolution to speak of
-  void ShowApplicationMenuBar(const MenuBar&) override {}  // shown with the window
+  void ShowApplicationMenuBar(const MenuDescription&) override {}  // shown with the window
 
-  void ShowWindow(const Window& window) override {
-    window_ = &window;
-    DescribeMenuBar();
+  void ShowWindow(const WindowDescription& window) override {
+    window_ = window;
+    menu_.SetBar(window_->menu_bar, window_->id);
     Paint();
   }
 
-  void CloseWindow(const Window& window) override {
-    if (window_ == &window) {
-      window_ = nullptr;
-      DescribeMenuBar();
+  void CloseWindow(int window) override {
+    if (window_ && window_->id == window) {
+      window_.reset();
+      menu_.SetBar(std::nullopt, 0);
     }
     Paint();
   }
 
-  void LabelTextChanged(const Label&) override { Paint(); }
-  void LabelColorChanged(const Label&) override { Paint(); }
+  void LabelChanged(const WindowDescription& window, int, LabelChange) override { WindowChanged(window); }
+
+  // The menu model follows the window's menu bar as it is now: the program
+  // may change its entries while the window is shown.
+  void WindowChanged(const WindowDescription& window) override {
+    if (!window_ || window_->id != window.id) return;
+    window_ = window;
+    menu_.SetBar(window_->menu_bar, window_->id);
+    Paint();
+  }
 
   // Modal: keys typed before the box was shown are dropped, and only a key
   // pressed while the whole box is on the screen dismisses it.
-  void ShowMessage(std::string_view text, const Window*, ScreenEvents& events) override {
+  void ShowMessage(std::string_view text, int, ScreenEvents& events) override {
     if (events.EndIfAsked()) return;  // the run is ending; nothing more to answer
     flushinp();
     message_ = std::string(text);
@@ -96,7 +101,6 @@ class TerminalScreen : public Screen {
     end_requested_ = false;
     while (!end_requested_) {
       const int key = NextKey(events);
-      DescribeMenuBar();
       if (key == kEnded) {
         continue;  // the run ends: the loop has been told so
       } else if (key == KEY_RESIZE) {
@@ -111,11 +115,8 @@ class TerminalScreen : public Screen {
         if (next != ERR && menu_.OpenWithAccessKey(next)) Paint();
       } else if (const auto shortcut = terminal::ShortcutOfKey(key)) {
         // Ctrl+letter: the real screen's Command shortcut.
-        if (const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr) {
-          if (Ref<MenuItem> item = bar->FindShortcut(*shortcut)) {
-            events.MenuItemChosen(*item);
-          }
-        }
+        const MenuDescription* item = window_ && window_->menu_bar ? window_->menu_bar->FindShortcut(*shortcut) : nullptr;
+        if (item) Choose(item->id, events);
       }
     }
   }
@@ -219,7 +220,7 @@ class TerminalScreen : public Screen {
   }
 
   void MenuKey(int key, ScreenEvents& events) {
-    MenuItem* chosen = nullptr;
+    const MenuDescription* chosen = nullptr;
     switch (key) {
       case kKeyEscape:
       case KEY_F(10): chosen = menu_.Press(MenuModel::Key::Close); break;
@@ -233,21 +234,19 @@ class TerminalScreen : public Screen {
       default: chosen = menu_.Type(key); break;
     }
     Paint();
-    if (chosen) events.MenuItemChosen(*chosen);
+    if (chosen) Choose(chosen->id, events);
   }
 
-  // The menu model follows the window's menu bar as it is now: the program
-  // may change its entries while the window is shown.
-  void DescribeMenuBar() {
-    const MenuBar* bar = window_ ? window_->MenuBar().get() : nullptr;
-    menu_.SetBar(bar ? std::optional(DescribeMenu(*bar, kCommandKey)) : std::nullopt);
+  // Reports entry `item` of the shown window's menu bar chosen; the program
+  // runs meanwhile, and may show or change windows.
+  void Choose(int item, ScreenEvents& events) {
+    const int window = window_->id;
+    events.MenuItemChosen(window, item);
   }
 
-  // Lays the face out anew from what the window shows now and writes it.
+  // Lays the face out anew from the window's description and writes it.
   void Paint() {
-    std::optional<WindowDescription> window;
-    if (window_) window = DescribeWindow(*window_, kCommandKey);
-    const terminal::Face face = terminal::LayOut(window ? &*window : nullptr, {menu_.OpenIndex(), menu_.Selected()},
+    const terminal::Face face = terminal::LayOut(window_ ? &*window_ : nullptr, {menu_.OpenIndex(), menu_.Selected()},
                                                  message_, app_name_, COLS, LINES, colours_);
     writer_.Write(face.grid);
     message_shown_ = face.message_shown;
@@ -259,7 +258,7 @@ class TerminalScreen : public Screen {
   TerminalWriter writer_;
   bool message_shown_ = false;  // the last paint showed the message box whole
   MenuModel menu_;
-  const Window* window_ = nullptr;
+  std::optional<WindowDescription> window_;  // the window shown, as last described
   std::optional<std::string> message_;
   bool end_requested_ = false;
   terminal::EmptyReads empty_reads_;

@@ -62,18 +62,9 @@ std::string ClipWithEllipsis(std::string_view text, int columns) {
   return Clip(text, columns - 1) + "\u2026";
 }
 
-int AccessKeyColumn(std::string_view marked) {
-  std::string before;
-  for (std::size_t i = 0; i + 1 < marked.size(); ++i) {
-    if (marked[i] != '&') {
-      before += marked[i];
-      continue;
-    }
-    if (marked[i + 1] != '&') return Columns(before);
-    before += '&';
-    ++i;
-  }
-  return -1;
+int AccessKeyColumn(std::string_view plain_text, int at) {
+  if (at < 0 || static_cast<std::size_t>(at) >= plain_text.size()) return -1;
+  return Columns(plain_text.substr(0, static_cast<std::size_t>(at)));
 }
 
 std::vector<std::string> Wrap(std::string_view text, int columns) {

@@ -29,10 +29,10 @@ std::string Clip(std::string_view text, int columns);
 // no wider than `columns`.
 std::string ClipWithEllipsis(std::string_view text, int columns);
 
-// The column at which the character an "&" marks in a menu text (its access
-// key: the first "&" not doubled) is drawn once the marks are taken out
-// ("&&" draws as one "&"); -1 where nothing is marked.
-int AccessKeyColumn(std::string_view marked);
+// The column at which the character that starts at byte `at` of
+// `plain_text` is drawn (a menu entry's access key, as its description
+// places it); -1 where `at` is -1 or past the text.
+int AccessKeyColumn(std::string_view plain_text, int at);
 
 // Lines of at most `columns` columns: words are kept whole where they fit on
 // a line, a longer word is broken between characters, and a line end in the

@@ -22,6 +22,4 @@ int StockId(StandardCommand command) {
   return wxID_ANY;
 }
 
-int StockId(const MenuItem& item) { return StockId(StandardCommandOf(item)); }
-
 }  // namespace platform

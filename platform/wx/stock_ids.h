@@ -1,5 +1,5 @@
 #pragma once
-// The native id of a menu item: wx's stock id for a standard command, so that
+// The native id of a menu entry by its standard command: wx's stock id for a standard command, so that
 // each port places, labels and enables it natively (macOS moves Quit into the
 // application menu), else wxID_ANY.
 
@@ -7,9 +7,6 @@
 
 namespace platform {
 
-class MenuItem;
-
 int StockId(StandardCommand command);
-int StockId(const MenuItem& item);
 
 }  // namespace platform

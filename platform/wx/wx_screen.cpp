@@ -32,13 +32,9 @@
 #include <vector>
 
 #include "platform/error_output.h"
-#include "platform/label.h"
 #include "platform/layout_scale.h"
-#include "platform/menu_item.h"
-#include "platform/runtime.h"
 #include "platform/termination.h"
 #include "platform/text.h"
-#include "platform/window.h"
 #include "platform/window_class.h"
 #include "platform/window_description.h"
 
@@ -173,28 +169,29 @@ class WxScreen : public Screen {
     // NSHighResolutionCapable says it. Nothing more to switch on here.
   }
 
-  void ShowApplicationMenuBar(const MenuBar& bar) override {
+  ScreenTraits Traits() const override { return {kCommandKey, "", kQuitPlacement}; }
+
+  void ShowApplicationMenuBar(const MenuDescription& bar) override {
 #ifdef __WXOSX__
     // The bar macOS shows while no window is in front.
-    wxMenuBar::MacSetCommonMenuBar(BuildMenuBar(DescribeMenu(bar, kCommandKey), app_items_));
+    wxMenuBar::MacSetCommonMenuBar(BuildMenuBar(bar, app_items_));
     wxTheApp->Bind(wxEVT_MENU, [this](wxCommandEvent& event) {
       auto item = app_items_.find(event.GetId());
-      if (item != app_items_.end() && events_) events_->MenuItemChosen(*item->second);
+      if (item != app_items_.end() && events_) events_->MenuItemChosen(kApplicationMenuBar, item->second);
     });
 #else
     (void)bar;  // elsewhere a menu bar belongs to a window
 #endif
   }
 
-  void ShowWindow(const Window& window) override {
-    const WindowDescription d = DescribeWindow(window, kCommandKey);
+  void ShowWindow(const WindowDescription& d) override {
     long style = wxCAPTION | wxSYSTEM_MENU | wxCLIP_CHILDREN;
     if (d.close_button) style |= wxCLOSE_BOX;
     if (d.minimize_button) style |= wxMINIMIZE_BOX;
     if (d.maximize_button) style |= wxMAXIMIZE_BOX;
     if (d.resizeable) style |= wxRESIZE_BORDER;
 
-    NativeWindow& native = windows_[&window];
+    NativeWindow& native = windows_[d.id];
     native.frame = new wxFrame(nullptr, wxID_ANY, FromUtf8(d.title), wxDefaultPosition,
                                wxDefaultSize, style);
     icon_.Put(*native.frame);
@@ -211,9 +208,9 @@ class WxScreen : public Screen {
       text->SetForegroundColour(ToWx(l.color));
       text->Show(l.visible);
       text->Enable(l.enabled);
-      native.labels[l.label] = text;
+      native.labels[index] = text;
     }
-    for (const LabelDescription& l : d.labels) Place(l, *native.labels.at(l.label));
+    for (int index = 0; index < static_cast<int>(d.labels.size()); ++index) Place(d.labels[index], *native.labels.at(index));
     NameForScreenReaders(d, native, *content);
 
     native.frame->SetClientSize(Scaled(d.width), Scaled(d.height));
@@ -229,14 +226,14 @@ class WxScreen : public Screen {
 #endif
     if (d.centred) native.frame->CentreOnScreen();
 
-    const Window* key = &window;
+    const int key = d.id;
     native.frame->Bind(wxEVT_MENU, [this, key](wxCommandEvent& event) { MenuChosen(key, event); });
     native.frame->Bind(wxEVT_CLOSE_WINDOW, [this, key](wxCloseEvent& event) {
       if (events_ && event.CanVeto()) {
         event.Veto();  // the run time decides, and closes the frame through CloseWindow
-        events_->WindowCloseRequested(*key);
+        events_->WindowCloseRequested(key);
       } else if (events_) {
-        events_->WindowCloseRequested(*key);
+        events_->WindowCloseRequested(key);
       } else {
         event.Veto();  // not while start-up still runs
       }
@@ -248,30 +245,34 @@ class WxScreen : public Screen {
 #endif
   }
 
-  void CloseWindow(const Window& window) override {
-    auto it = windows_.find(&window);
+  void CloseWindow(int window) override {
+    auto it = windows_.find(window);
     if (it == windows_.end() || display_gone) return;
     it->second.frame->Destroy();
     windows_.erase(it);
   }
 
-  void LabelTextChanged(const Label& label) override {
-    if (wxStaticText* text = Find(label)) {  // found only where the label's window is shown
-      const LabelDescription l = DescribeLabel(*label.Owner(), label);
-      text->SetLabel(LabelText(l));
-      Place(l, *text);
+  void LabelChanged(const WindowDescription& window, int label, LabelChange change) override {
+    wxStaticText* text = Find(window.id, label);  // found only where the label's window is shown
+    if (!text) return;
+    const LabelDescription& l = window.labels[static_cast<std::size_t>(label)];
+    switch (change) {
+      case LabelChange::Text:
+        text->SetLabel(LabelText(l));
+        Place(l, *text);
+        return;
+      case LabelChange::Color:
+        text->SetForegroundColour(ToWx(l.color));
+        text->Refresh();
+        return;
     }
   }
 
-  void LabelColorChanged(const Label& label) override {
-    if (wxStaticText* text = Find(label)) {
-      text->SetForegroundColour(ToWx(DescribeLabel(*label.Owner(), label).color));
-      text->Refresh();
-    }
-  }
+  // The native frame and menus, built once, stay as they are.
+  void WindowChanged(const WindowDescription&) override {}
 
-  void ShowMessage(std::string_view text, const Window* parent, ScreenEvents& events) override {
-    auto it = parent ? windows_.find(parent) : windows_.end();
+  void ShowMessage(std::string_view text, int parent, ScreenEvents& events) override {
+    auto it = windows_.find(parent);
     wxWindow* owner = it == windows_.end() ? nullptr : it->second.frame;
     // The box closes by itself when the run is asked to end; the run time then ends it.
     wxTimer watch;
@@ -339,27 +340,23 @@ class WxScreen : public Screen {
   }
 
  private:
-  // The entries in `items` and `app_items_` are the menu bars' own, held by
-  // the window and the application: they live as long as the frame that can
-  // report them chosen, because the run time closes a window here before it
-  // releases it, and at the end closes every window, then releases the
-  // application, and destroys this screen only after that, with no event
-  // loop left to report anything from `app_items_` meanwhile.
+  // A shown window: its frame, its labels by their index in the window's
+  // description, and its menu bar's native ids to the description's ids.
   struct NativeWindow {
     wxFrame* frame = nullptr;
-    std::map<const Label*, wxStaticText*> labels;
-    std::map<int, MenuItem*> items;  // menu id to entry
+    std::map<int, wxStaticText*> labels;
+    std::map<int, int> items;
   };
 
-  wxMenuBar* BuildMenuBar(const MenuDescription& bar, std::map<int, MenuItem*>& items) {
+  wxMenuBar* BuildMenuBar(const MenuDescription& bar, std::map<int, int>& items) {
     auto* native = new wxMenuBar;
     for (const MenuDescription* menu : bar.VisibleChildren()) {
-      if (!menu->IsShown(kQuitPlacement)) {
+      if (!menu->shown) {
         // Its Quit is the application menu's, which wx builds into every
         // menu bar with the stock id and Ctrl+Q, that is Cmd-Q (CreateAppleMenu
         // in src/osx/menu_osx.cpp); its command comes here by that id.
         for (const MenuDescription* entry : menu->VisibleChildren()) {
-          if (StockId(entry->command) == wxID_EXIT) items[wxID_EXIT] = entry->item;
+          if (StockId(entry->command) == wxID_EXIT) items[wxID_EXIT] = entry->id;
         }
         continue;
       }
@@ -375,18 +372,18 @@ class WxScreen : public Screen {
         if (!entry->shown_shortcut.empty()) text += "\t" + FromUtf8(entry->shown_shortcut);
         entries->Append(id, text);
         entries->Enable(id, entry->enabled);
-        items[id] = entry->item;
+        items[id] = entry->id;
       }
       native->Append(entries, FromUtf8(menu->text));
     }
     return native;
   }
 
-  void MenuChosen(const Window* window, wxCommandEvent& event) {
+  void MenuChosen(int window, wxCommandEvent& event) {
     auto it = windows_.find(window);
     if (it == windows_.end() || !events_) return;
     auto item = it->second.items.find(event.GetId());
-    if (item != it->second.items.end()) events_->MenuItemChosen(*item->second);
+    if (item != it->second.items.end()) events_->MenuItemChosen(window, item->second);
   }
 
   // A length of the layout (layout pixels) in this screen's device pixels, grown with the system font.
@@ -401,8 +398,8 @@ class WxScreen : public Screen {
     gtk::SetAccessibleName(content.GetHandle(), window.title);
     for (const LabelDescription& label : window.labels) {
       if (label.caption < 0) continue;
-      gtk::RelateCaption(native.labels.at(label.label)->GetHandle(),
-                         native.labels.at(window.labels[label.caption].label)->GetHandle());
+      const int index = static_cast<int>(&label - window.labels.data());
+      gtk::RelateCaption(native.labels.at(index)->GetHandle(), native.labels.at(label.caption)->GetHandle());
     }
 #else
     (void)window, (void)native, (void)content;  // wx's own accessibility serves the other ports
@@ -450,19 +447,18 @@ class WxScreen : public Screen {
 #endif
   }
 
-  wxStaticText* Find(const Label& label) {
-    const Window* window = label.Owner();
+  wxStaticText* Find(int window, int label) {
     auto it = windows_.find(window);
     if (it == windows_.end()) return nullptr;
-    auto text = it->second.labels.find(&label);
+    auto text = it->second.labels.find(label);
     return text == it->second.labels.end() ? nullptr : text->second;
   }
 
   wxString app_name_;
   AppIcon icon_;
   double scale_ = LayoutScale(SystemFontSample());  // device pixels per layout pixel
-  std::map<const Window*, NativeWindow> windows_;
-  std::map<int, MenuItem*> app_items_;
+  std::map<int, NativeWindow> windows_;
+  std::map<int, int> app_items_;
   ScreenEvents* events_ = nullptr;
   bool end_requested_ = false;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/application.h"
+#include "platform/bundle.h"
 #include "platform/screen.h"
 
 namespace platform {
