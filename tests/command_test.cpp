@@ -22,7 +22,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/pid_file.h"
 #include "support/processes.h"
+
+using testing_support::PidFile;
+using testing_support::WithFiles;
 
 namespace {
 
@@ -176,27 +180,6 @@ class ScopedQuirk {
   struct sigaction before_ {};
 };
 
-// A temporary file that a command writes a process id to.
-class PidFile {
- public:
-  PidFile() {
-    int fd = ::mkstemp(path_);
-    if (fd >= 0) ::close(fd);
-  }
-  ~PidFile() { std::remove(path_); }
-  PidFile(const PidFile&) = delete;
-  PidFile& operator=(const PidFile&) = delete;
-  const char* path() const { return path_; }
-  pid_t Read() const {
-    pid_t pid = 0;
-    std::ifstream(path_) >> pid;
-    return pid;
-  }
-
- private:
-  char path_[40] = "/tmp/redodiraduv-pid-XXXXXX";
-};
-
 struct QuirkCase {
   const char* name;
   Quirk quirk;
@@ -213,14 +196,6 @@ struct QuirkCase {
 };
 
 void PrintTo(const QuirkCase& c, std::ostream* os) { *os << c.name; }
-
-std::string WithFiles(std::string command, const PidFile& group, const PidFile& escaped) {
-  for (auto [mark, path] : {std::pair{"@GROUP@", group.path()}, std::pair{"@ESCAPED@", escaped.path()}}) {
-    const std::size_t length = std::string_view(mark).size();
-    for (std::size_t at; (at = command.find(mark)) != std::string::npos;) command.replace(at, length, path);
-  }
-  return command;
-}
 
 std::string Lines(const std::string& line, int count) {
   std::string lines;

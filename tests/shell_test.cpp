@@ -22,7 +22,11 @@
 #include "platform/headless/headless_screen.h"
 #include "platform/runtime.h"
 #include "platform/termination.h"
+#include "support/pid_file.h"
 #include "support/processes.h"
+
+using testing_support::PidFile;
+using testing_support::WithFiles;
 
 namespace {
 
@@ -183,36 +187,6 @@ const NoteCase kNoteCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ShellErrorOutputNotes, testing::ValuesIn(kNoteCases),
                          [](const auto& info) { return std::string(info.param.name); });
-
-// A file a command writes its process id to, removed afterwards.
-class PidFile {
- public:
-  PidFile() {
-    int fd = ::mkstemp(path_);
-    if (fd >= 0) ::close(fd);
-  }
-  ~PidFile() { std::remove(path_); }
-  PidFile(const PidFile&) = delete;
-  PidFile& operator=(const PidFile&) = delete;
-  const char* path() const { return path_; }
-  pid_t Read() const {
-    pid_t pid = 0;
-    std::ifstream(path_) >> pid;
-    return pid;
-  }
-
- private:
-  char path_[40] = "/tmp/redodiraduv-pid-XXXXXX";
-};
-
-// The command with @GROUP@ and @ESCAPED@ replaced by the files' paths.
-std::string WithFiles(std::string command, const PidFile& group, const PidFile& escaped) {
-  for (auto [mark, path] : {std::pair{"@GROUP@", group.path()}, std::pair{"@ESCAPED@", escaped.path()}}) {
-    const std::size_t length = std::string_view(mark).size();
-    for (std::size_t at; (at = command.find(mark)) != std::string::npos;) command.replace(at, length, path);
-  }
-  return command;
-}
 
 // A request to end that arrives while the command runs ends the run, also
 // where the command then exits with status 0: its output is no answer.

@@ -25,7 +25,7 @@ import signal
 import tempfile
 from typing import Callable, NamedTuple, Optional
 
-from script_case import Failed, ended_as_signal_implies, group_running, sanitized, wait_for
+from script_case import Failed, ended_as_signal_implies, probe_group_ends, sanitized, wait_for
 
 CAPTIONS = ["System", "CPU", "Memory", "Disk", "Video", "Wireless"]
 NOTICE = "This is a development release, version "
@@ -149,11 +149,8 @@ def moment_case(face, program, case):
             failures += [f"{what}: {change}" for change in face.left_changed(run)]
             if m.to == "probe":
                 group = int(open(group_file).read())
-                try:
-                    wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
-                except Failed:
+                if not probe_group_ends(group):
                     failures.append(f"{what}: the probe's group runs on")
-                    os.killpg(group, signal.SIGKILL)
         except Failed as e:
             failures.append(f"{what}: {e}")
         finally:

@@ -33,6 +33,18 @@ def wait_for(what, probe, timeout=10.0):
         time.sleep(0.05)
 
 
+
+def probe_group_ends(group, timeout=2):
+    """Whether nothing of the probe's process group `group` runs within
+    `timeout` seconds; where something still does, it is ended, so that a
+    failed case leaves nothing behind."""
+    try:
+        wait_for("the probe's group to end", lambda: not group_running(group), timeout=timeout)
+        return True
+    except Failed:
+        os.killpg(group, signal.SIGKILL)
+        return False
+
 def report(case, run, missing=()):
     """Runs the case and returns its exit status for CTest. `missing` names
     what the case needs and this machine lacks: the case is then skipped with

@@ -31,7 +31,7 @@ import time
 import unicodedata
 from typing import NamedTuple, Optional
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
+from script_case import Failed, check, ended_as_signal_implies, probe_group_ends, report, wait_for  # noqa: E402
 from process_cases import CAPTIONS, CRASH_SIGNALS, PROCESS_CASES, REQUEST_SIGNALS, process_cases_for  # noqa: E402
 
 NEW_SESSION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support", "new_session.py")
@@ -571,7 +571,7 @@ def ctrl_c_probe_case(program, fixtures, artefacts, case):
         check(got == 130, f"exit status 130, not {got}")
         with open(group_file) as f:
             group = int(f.read())
-        wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+        check(probe_group_ends(group), "the probe's group ends")
         check(same_settings(term), "the terminal settings are restored")
     finally:
         term.close()
@@ -893,11 +893,8 @@ def signals_case(program, fixtures, artefacts, case):
                 if moment == "probe":
                     with open(group_file) as f:
                         group = int(f.read())
-                    try:
-                        wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
-                    except Failed:
+                    if not probe_group_ends(group):
                         failures.append(f"SIG{name} at the probe: the probe's group runs on")
-                        os.killpg(group, signal.SIGKILL)
             except Failed as e:
                 failures.append(f"SIG{name} at the {moment}: {e}")
             finally:

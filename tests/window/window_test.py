@@ -27,7 +27,7 @@ import tempfile
 import time
 from typing import NamedTuple
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
-from script_case import Failed, check, ended_as_signal_implies, group_running, report, wait_for  # noqa: E402
+from script_case import Failed, check, ended_as_signal_implies, probe_group_ends, report, wait_for  # noqa: E402
 from process_cases import CAPTIONS, CRASH_SIGNALS, PROCESS_CASES, REQUEST_SIGNALS, process_cases_for  # noqa: E402
 
 TOOLS = ["Xvfb", "xdotool", "xprop", "xwininfo", "/usr/bin/import", "/usr/bin/convert", "dbus-run-session", "tmux"]
@@ -547,7 +547,7 @@ def sigterm_case(program, fixtures, artefacts, case):
             check(not os.path.exists(group_file), "the probe ran after SIGTERM at the notice")
         else:
             group = read_group(group_file)
-            wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+            check(probe_group_ends(group), "the probe's group ends")
     finally:
         if proc.poll() is None:
             proc.kill()
@@ -917,7 +917,7 @@ def wayland_case(program, fixtures, artefacts, case):
                     proc.send_signal(signal.SIGTERM)
                     code, _ = finish(proc)
                     check(code == 128 + signal.SIGTERM, f"SIGTERM ended the run with status {code}")
-                    wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+                    check(probe_group_ends(group), "the probe's group ends")
                     return
                 model, values = CASES["MacBookAir7,2"].model, CASES["MacBookAir7,2"].values
                 # The window draws its own title bar on Wayland: the report's labels are the last 13.
@@ -1009,7 +1009,7 @@ def display_gone_case(program, fixtures, artefacts, case):
         check(said == [DISPLAY_WENT_AWAY], f"standard error says {said}, not just {DISPLAY_WENT_AWAY!r}")
         if moment == "probe":
             group = read_group(group_file)
-            wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
+            check(probe_group_ends(group), "the probe's group ends")
     finally:
         if proc is not None and proc.poll() is None:
             proc.kill()
@@ -1108,11 +1108,8 @@ def signals_case(program, fixtures, artefacts, case):
                                         f"(nor a sanitizer's report): {err[-300:]}")
                     if moment == "probe":
                         group = read_group(group_file)
-                        try:
-                            wait_for("the probe's group to end", lambda: not group_running(group), timeout=2)
-                        except Failed:
+                        if not probe_group_ends(group):
                             failures.append(f"SIG{name} at the probe: the probe's group runs on")
-                            os.killpg(group, signal.SIGKILL)
                 finally:
                     if proc.poll() is None:
                         proc.kill()
