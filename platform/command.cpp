@@ -317,6 +317,12 @@ CommandOutcome RunShellCommand(std::string_view command, const CommandLimits& li
     wait = NextWait(wait);
   }
 
+  // A stop asked for as the shell ended (the request's signal may have ended
+  // it too) is a stop all the same.
+  if (!stopped && !timed_out && stop_fd >= 0) {
+    pollfd stop{stop_fd, POLLIN, 0};
+    stopped = ::poll(&stop, 1, 0) > 0 && (stop.revents & POLLIN);
+  }
   if (timed_out || stopped) {
     // The group gets its grace period (a stop request a shorter one), then SIGKILL.
     group.Signal(SIGTERM);

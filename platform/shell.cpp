@@ -72,8 +72,10 @@ void Shell::Execute(std::string_view command) {
   // A question this system has no answer for may be answered by the firmware.
   if (!outcome.stopped) AnswerHwModelFromFirmware(command, outcome);
   PassOnErrorOutput(outcome);
-  // A command ended early because the run was asked to end: the run ends now.
-  if (outcome.stopped) ThrowIfTerminationRequested();
+  // The run was asked to end while the command ran: it ends now, whether the
+  // command was ended for it or ended by itself at the same moment (a
+  // request's signal may reach the command too), and its output is no answer.
+  ThrowIfTerminationRequested();
   error_code_ = outcome.exit_code;
   result_ = std::move(outcome.output);
 }

@@ -216,6 +216,27 @@ TEST(Shell, ARequestWhileTheCommandRunsEndsTheRunEvenWhereTheCommandExitsZero) {
   EXPECT_TRUE(testing_support::GroupEnds(group.Read()));
 }
 
+// A request that comes as the command ends by itself (here the command asks
+// for it and exits at once) ends the run as well: nothing of the command's
+// outcome is taken as its answer.
+TEST(Shell, ARequestAsTheCommandEndsEndsTheRun) {
+  platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});
+  platform::SetUpFrameworkClasses();
+  platform::BindShellRunner();
+  int ended_as = 0;
+  {
+    platform::Ref<platform::Shell> shell = platform::Create<platform::Shell>();
+    try {
+      shell->Execute("printf MacPro1,1; kill -TERM $PPID; exit 0");
+    } catch (const platform::TerminationRequested& request) {
+      ended_as = request.Signal();
+    }
+    EXPECT_EQ(shell->Result(), "") << "the command's output was taken as its answer";
+  }
+  platform::RuntimeExit();
+  EXPECT_EQ(ended_as, SIGTERM);
+}
+
 TEST(Shell, CreatedOnlyAfterBindingAndKeepsItsResult) {
   platform::RuntimeInit(std::make_shared<platform::HeadlessScreen>(), {"Test", 1, 2, 3});
   platform::SetUpFrameworkClasses();
