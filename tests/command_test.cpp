@@ -16,6 +16,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -291,6 +293,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShellCommandQuirks, testing::ValuesIn(kQuirks),
 // command's group is ended at once, then the crash takes its course (here
 // the default action), also where no run and no main took the signals first.
 TEST(CommandDeathTest, ACrashWhileTheCommandRunsEndsItsGroupThenTakesItsCourse) {
+  // valgrind takes the signals of the process it runs and delivers them as
+  // it sees fit: a crash passed on to the default action there need not end it.
+  if (const char* preload = std::getenv("LD_PRELOAD"); preload && std::strstr(preload, "vgpreload")) {
+    GTEST_SKIP() << "under valgrind, which takes signals of its own";
+  }
   GTEST_FLAG_SET(death_test_style, "fast");  // the child writes the group to this very file
   PidFile group;
   const std::string command = std::string("echo $$ > ") + group.path() + "; sleep 30";

@@ -112,6 +112,12 @@ TEST(WriteWithoutWaiting, ASignalDoesNotCutTheWriteShort) {
   ::setitimer(ITIMER_REAL, &every, nullptr);
   const std::size_t written = WriteWithoutWaiting(ends[1], text.data(), text.size(), 60'000);
   ::setitimer(ITIMER_REAL, &off, nullptr);
+  // A tick may still be pending: ignoring the signal discards it, so that
+  // the action given back never sees it.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  ::sigaction(SIGALRM, &ignore, nullptr);
   ::sigaction(SIGALRM, &before, nullptr);
   ::close(ends[1]);
   reader.join();
