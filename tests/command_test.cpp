@@ -8,7 +8,6 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,12 +19,14 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/pid_file.h"
 #include "support/processes.h"
+#include "support/ticks.h"
 
 using testing_support::PidFile;
 using testing_support::WithFiles;
@@ -120,8 +121,6 @@ TEST(ShellCommand, StandardErrorIsKeptApartUpToItsCap) {
 // Conditions of the process that runs the command, set for one case.
 enum class Quirk { None, ChildSignalIgnored, ChildNoWait, PeriodicSignal, RapidSignal };
 
-void OnAlarm(int) {}
-
 class ScopedQuirk {
  public:
   explicit ScopedQuirk(Quirk quirk) : quirk_(quirk) {
@@ -140,15 +139,11 @@ class ScopedQuirk {
         ::sigaction(SIGCHLD, &action, &before_);
         return;
       case Quirk::PeriodicSignal:  // a timer whose handler does not restart system calls
-      case Quirk::RapidSignal: {   // the same, so often that every blocking call is cut short
-        action.sa_handler = OnAlarm;
-        action.sa_flags = 0;
-        ::sigaction(SIGALRM, &action, &before_);
-        const suseconds_t period = quirk_ == Quirk::RapidSignal ? 1000 : 5000;
-        itimerval every{{0, period}, {0, period}};
-        ::setitimer(ITIMER_REAL, &every, nullptr);
+        ticks_.emplace(5000);
         return;
-      }
+      case Quirk::RapidSignal:  // the same, so often that every blocking call is cut short
+        ticks_.emplace(1000);
+        return;
     }
   }
   ~ScopedQuirk() {
@@ -160,18 +155,8 @@ class ScopedQuirk {
         ::sigaction(SIGCHLD, &before_, nullptr);
         return;
       case Quirk::PeriodicSignal:
-      case Quirk::RapidSignal: {
-        itimerval off{};
-        ::setitimer(ITIMER_REAL, &off, nullptr);
-        // A signal the timer sent just before it stopped may still be pending:
-        // ignoring the signal discards it, before its default action is back.
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGALRM, &ignore, nullptr);
-        ::sigaction(SIGALRM, &before_, nullptr);
-        return;
-      }
+      case Quirk::RapidSignal:
+        return;  // the ticks stop with ticks_
     }
   }
   ScopedQuirk(const ScopedQuirk&) = delete;
@@ -180,6 +165,7 @@ class ScopedQuirk {
  private:
   Quirk quirk_;
   struct sigaction before_ {};
+  std::optional<testing_support::Ticks> ticks_;
 };
 
 struct QuirkCase {

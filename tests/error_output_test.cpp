@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +15,7 @@
 #include <thread>
 
 #include "platform/error_output.h"
+#include "support/ticks.h"
 
 namespace {
 
@@ -80,8 +80,6 @@ TEST(Note, NumbersAreWrittenWholeAndTextBeyondTheRoomIsCut) {
 
 // A signal whose handler does not restart what it interrupts arrives every
 // millisecond while a reader takes the text slowly: every byte still arrives.
-void OnTick(int) {}
-
 TEST(WriteWithoutWaiting, ASignalDoesNotCutTheWriteShort) {
   int ends[2];
   ASSERT_EQ(::pipe(ends), 0);
@@ -103,22 +101,11 @@ TEST(WriteWithoutWaiting, ASignalDoesNotCutTheWriteShort) {
     }
   });
   ::pthread_sigmask(SIG_SETMASK, &unblocked, nullptr);
-  struct sigaction tick {}, before {};
-  tick.sa_handler = OnTick;
-  sigemptyset(&tick.sa_mask);
-  tick.sa_flags = 0;  // no SA_RESTART: interrupted calls fail with EINTR
-  ::sigaction(SIGALRM, &tick, &before);
-  itimerval every{{0, 1000}, {0, 1000}}, off{};
-  ::setitimer(ITIMER_REAL, &every, nullptr);
-  const std::size_t written = WriteWithoutWaiting(ends[1], text.data(), text.size(), 60'000);
-  ::setitimer(ITIMER_REAL, &off, nullptr);
-  // A tick may still be pending: ignoring the signal discards it, so that
-  // the action given back never sees it.
-  struct sigaction ignore {};
-  ignore.sa_handler = SIG_IGN;
-  sigemptyset(&ignore.sa_mask);
-  ::sigaction(SIGALRM, &ignore, nullptr);
-  ::sigaction(SIGALRM, &before, nullptr);
+  std::size_t written = 0;
+  {
+    const testing_support::Ticks ticks(1000);
+    written = WriteWithoutWaiting(ends[1], text.data(), text.size(), 60'000);
+  }
   ::close(ends[1]);
   reader.join();
   ::close(ends[0]);
