@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sched.h>
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -213,6 +215,65 @@ TEST_P(HeldStandardError, IsWrittenOutAfterAndSaidLostOnlyWhenItWas) {
   } else if (c.tmpdir == Tmpdir::NotAFolder) {
     EXPECT_EQ(left, std::vector<std::string>{"file"}) << "the file named as TMPDIR is changed or gone";
   }
+}
+
+// Written out to a standard error that takes nothing at first and then, a
+// second later, everything (a reader that starts late, a pager): what comes
+// out is what was held from its start up to where the first piece was
+// refused, then at most the note of what was dropped, on a line of its own.
+// Never a later piece after a hole, which would read as one text with its
+// middle silently cut out.
+TEST(HeldStandardErrorToALateReader, ComesOutFromTheStartWithNoPieceMissing) {
+  // Numbered lines, more than a pipe holds and less than the cap, so that a
+  // hole anywhere shows.
+  std::string text;
+  for (int line = 0; text.size() < kMoreThanAPipe + (64 << 10); ++line) {
+    char numbered[32];
+    std::snprintf(numbered, sizeof numbered, "held line %06d\n", line);
+    text += numbered;
+  }
+  const ChildRun run = RunOnPty(Control::Controlling, [&](const std::function<void()>&) {
+    // Standard error becomes a pipe that a reader of our own empties into
+    // the harness's, starting a second after the session has ended.
+    int late[2];
+    if (::pipe(late) != 0) return 90;
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+      ::close(late[1]);
+      ::sleep(1);
+      char buffer[4096];
+      for (ssize_t n; (n = ::read(late[0], buffer, sizeof buffer)) > 0;) {
+        if (::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n)) != n) ::_exit(1);
+      }
+      ::_exit(0);
+    }
+    ::close(late[0]);
+    ::dup2(late[1], STDERR_FILENO);
+    ::close(late[1]);
+    ::unsetenv("TMPDIR");
+    std::string why;
+    auto session = platform::terminal::TerminalSession::Open("Test", why);
+    if (!session) return 91;
+    for (std::size_t at = 0; at < text.size();) {
+      const ssize_t n = ::write(STDERR_FILENO, text.data() + at, text.size() - at);
+      if (n <= 0) return 92;  // the held file refused it
+      at += static_cast<std::size_t>(n);
+    }
+    session.reset();
+    ::close(STDERR_FILENO);  // the reader's end of file
+    int status = 0;
+    if (::waitpid(reader, &status, 0) != reader || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 93;
+    return 0;
+  });
+  ASSERT_EQ(run.exited, 0) << Describe(run) << " (91: no session; 92: not held; 93: the reader failed)";
+  const std::size_t kept = static_cast<std::size_t>(
+      std::mismatch(run.error.begin(), run.error.end(), text.begin(), text.end()).first - run.error.begin());
+  EXPECT_GT(kept, 0u) << "nothing of what was held came out";
+  EXPECT_LT(kept, text.size()) << "a standard error that took nothing for a second was waited for";
+  std::string after = run.error.substr(kept);
+  if (!after.empty() && kept > 0 && text[kept - 1] != '\n' && after[0] == '\n') after.erase(0, 1);
+  EXPECT_TRUE(after.empty() || (after.rfind("[", 0) == 0 && after.find("were dropped]\n") == after.size() - 14))
+      << "after " << kept << " bytes of what was held came: " << after.substr(0, 200);
 }
 
 INSTANTIATE_TEST_SUITE_P(
