@@ -23,6 +23,7 @@
 #include "platform/screen.h"
 #include "platform/shell.h"
 #include "platform/termination.h"
+#include "platform/window_description.h"
 #include "support/pty_run.h"
 
 namespace {
@@ -57,6 +58,9 @@ enum class Then { Type, HangUp, EndInput };
 // What the program does meanwhile: the screen reads keys (its event loop), or
 // it reads none (a command runs, ended only once the run is asked to end).
 enum class Meanwhile { ReadKeys, RunACommand };
+// What the screen shows as the keys come: nothing yet, or a window that has
+// no menu bar (a shortcut typed then finds no entry and does nothing).
+enum class Shown { Nothing, WindowWithoutMenuBar };
 
 struct KeyCase {
   const char* name;
@@ -65,6 +69,7 @@ struct KeyCase {
   std::string typed;
   int status;
   Meanwhile meanwhile = Meanwhile::ReadKeys;
+  Shown shown = Shown::Nothing;
 };
 void PrintTo(const KeyCase& c, std::ostream* os) { *os << c.name; }
 
@@ -74,6 +79,14 @@ int ServeUntilInterrupted(const KeyCase& c, const std::function<void()>& ready) 
   auto screen = platform::OpenTerminalScreen("Test", why);
   if (!screen) return 99;
   InterruptedAt events(*screen);
+  if (c.shown == Shown::WindowWithoutMenuBar) {
+    platform::WindowDescription window;
+    window.id = 1;
+    window.title = "Test";
+    window.width = 200;
+    window.height = 100;
+    screen->ShowWindow(window);
+  }
   if (c.then == Then::EndInput) {  // input that has ended: a pipe with no writer left
     int ends[2];
     if (::pipe(ends) != 0 || ::dup2(ends[0], STDIN_FILENO) < 0) return 98;
@@ -114,6 +127,11 @@ INSTANTIATE_TEST_SUITE_P(
                     KeyCase{"CtrlCOnAnotherTerminal", Control::NotControlling, Then::Type, "\x03", 130},
                     KeyCase{"CtrlZIsAKeyNotASuspend", Control::Controlling, Then::Type, "\x1a\x03", 130},
                     KeyCase{"CtrlBackslashIsAKeyNotAQuit", Control::Controlling, Then::Type, "\x1c\x03", 130},
+                    // Ctrl+A and Ctrl+Q are shortcuts of no entry here: the run goes on.
+                    // (On another terminal, so that no SIGINT flushes them unread.)
+                    KeyCase{"ShortcutsWithNoWindowShown", Control::NotControlling, Then::Type, "\x01\x11\x03", 130},
+                    KeyCase{"ShortcutsInAWindowWithoutAMenuBar", Control::NotControlling, Then::Type, "\x01\x11\x03",
+                            130, Meanwhile::ReadKeys, Shown::WindowWithoutMenuBar},
                     KeyCase{"HangUpOfItsControllingTerminal", Control::Controlling, Then::HangUp, "", 129},
                     KeyCase{"HangUpSeenOnTheInput", Control::NotControlling, Then::HangUp, "", 129},
                     KeyCase{"EndOfInput", Control::NotControlling, Then::EndInput, "", 129},
