@@ -201,7 +201,6 @@ class Collector {
   // of `watched`, and takes what has come. False once a stop is requested.
   bool Take(milliseconds wait, int stop_fd, const std::vector<WatchedDescriptor>& watched) {
     std::vector<pollfd> fds;
-    fds.reserve(3 + watched.size());
     for (const Pipe& p : pipes_) fds.push_back({p.fd, POLLIN, 0});
     fds.push_back({stop_fd, POLLIN, 0});
     for (const WatchedDescriptor& w : watched) fds.push_back({w.fd, w.events, 0});

@@ -39,7 +39,11 @@ using terminal::TerminalWriter;
 class TerminalScreen : public Screen {
  public:
   TerminalScreen(std::unique_ptr<TerminalSession> session, std::string_view app_name)
-      : session_(std::move(session)), app_name_(app_name), colours_(session_->Colours()), writer_(colours_) {
+      : session_(std::move(session)),
+        app_name_(app_name),
+        colours_(session_->Colours()),
+        writer_(colours_),
+        lends_input_(!KeysAsKeys()) {
     noecho();
     keypad(stdscr, TRUE);
     // Alt with a key arrives as Escape and the key, written together by the
@@ -48,7 +52,6 @@ class TerminalScreen : public Screen {
     // closes a menu, still answers at once (curses waits a whole second).
     set_escdelay(50);
     curs_set(0);
-    lends_input_ = !KeysAsKeys();
   }
 
   ScreenTraits Traits() const override { return terminal::kTerminalTraits; }
@@ -262,7 +265,7 @@ class TerminalScreen : public Screen {
   std::optional<std::string> message_;
   bool end_requested_ = false;
   terminal::EmptyReads empty_reads_;
-  bool lends_input_ = false;  // the terminal raises no signals for us
+  const bool lends_input_;  // the terminal raises no signals for us
 };
 
 }  // namespace

@@ -493,16 +493,15 @@ std::unique_ptr<Screen> OpenWxScreen(const BundleInfo& bundle, std::string& why)
   static WindowClass window_class = WindowClassOf(bundle);
   static char* argv[] = {window_class.instance.data(), nullptr};
   int argc = 1;
-  bool started = false;
-  {
-    // GTK's start sets SIGPIPE ignored for its sockets, and a signal that
-    // comes while it is ignored would be lost: held back meanwhile (a held
-    // signal is kept even while ignored), it reaches our handler once ours
-    // is back.
+  // GTK's start sets SIGPIPE ignored for its sockets, and a signal that comes
+  // while it is ignored would be lost: held back meanwhile (a held signal is
+  // kept even while ignored), it reaches our handler once ours is back.
+  const bool started = [&] {
     const SignalsHeld held(Held::Requests);
-    started = wxEntryStart(argc, argv);
+    const bool opened = wxEntryStart(argc, argv);
     OwnSignals();
-  }
+    return opened;
+  }();
   if (!started) {
     why = "the display cannot be opened";
     return nullptr;
