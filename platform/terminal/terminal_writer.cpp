@@ -25,16 +25,23 @@ chtype LineCharacter(Line line) {
   return ' ';
 }
 
-attr_t Attributes(unsigned attributes) {
+attr_t Attributes(unsigned attributes, attr_t dim) {
   attr_t a = A_NORMAL;
   if (attributes & kBold) a |= A_BOLD;
   if (attributes & kUnderline) a |= A_UNDERLINE;
   if (attributes & kReverse) a |= A_REVERSE;
-  if (attributes & kDim) a |= A_DIM;
+  if (attributes & kDim) a |= dim;
   return a;
 }
 
 }  // namespace
+
+// Where the terminal has no dim (vt100, vt220, rxvt, ansi), curses would
+// leave disabled entries looking like enabled ones. Its menu library draws
+// entries that cannot be chosen underlined by default (set_menu_grey,
+// menu_attributes(3X), on macOS's ncurses 5.7 as on Linux), and so do we.
+TerminalWriter::TerminalWriter(int colours)
+    : colours_(colours), dim_((termattrs() & A_DIM) ? A_DIM : A_UNDERLINE) {}
 
 int TerminalWriter::PairOf(int colour) {
   if (colour < 0 || colour > 255) return 0;
@@ -55,7 +62,8 @@ void TerminalWriter::Write(const Grid& grid) {
       if (cell == blank || (cell.text.empty() && cell.line == Line::None)) continue;  // erased, or a wide character's second column
       // The cell's look is the screen's current one: curses adds that to
       // every character it draws, a border piece too.
-      attrset(Attributes(cell.attributes) | static_cast<attr_t>(COLOR_PAIR(PairOf(cell.colour))));
+      attrset(Attributes(cell.attributes, static_cast<attr_t>(dim_)) |
+              static_cast<attr_t>(COLOR_PAIR(PairOf(cell.colour))));
       if (cell.line != Line::None) {
         mvaddch(y, x, LineCharacter(cell.line));
       } else {

@@ -1,6 +1,8 @@
 #pragma once
 // Puts a laid-out face (terminal_face.h) on the terminal with curses, on its
 // one screen (stdscr), and keeps the colour pairs the cells' colours need.
+// An attribute the terminal cannot show is drawn as the one curses' own menus
+// use in its place: dim (a disabled menu entry) as underlined.
 
 #include "platform/terminal/terminal_face.h"
 
@@ -8,8 +10,9 @@ namespace platform::terminal {
 
 class TerminalWriter {
  public:
-  // For a terminal with `colours` colours (fewer than 8: none).
-  explicit TerminalWriter(int colours) : colours_(colours) {}
+  // For a terminal with `colours` colours (fewer than 8: none), once curses
+  // has started on it.
+  explicit TerminalWriter(int colours);
 
   // Replaces what the terminal shows with `grid`.
   void Write(const Grid& grid);
@@ -19,6 +22,7 @@ class TerminalWriter {
   int PairOf(int colour);
 
   int colours_;
+  unsigned long dim_;  // what kDim is drawn with (a curses attribute)
   int pairs_ = 0;
   int pair_of_[256] = {};
 };

@@ -167,13 +167,25 @@ def colour_name(fg):
     return None
 
 
+class Look(NamedTuple):
+    """A captured character and how it is drawn."""
+    c: str
+    fg: Optional[tuple]
+    bold: bool
+    under: bool
+    dim: bool
+    reverse: bool
+
+
 def parse_line(line, with_attributes=False):
     """The characters of one captured line, each with its foreground colour
-    (and, where asked, whether it is bold and whether underlined)."""
-    cells, fg, pos, bold, under = [], None, 0, False, False
+    (and, where asked, as a Look: with whether it is bold, underlined, dim
+    and reversed)."""
+    cells, pos = [], 0
+    fg, bold, under, dim, reverse = None, False, False, False, False
 
     def cell(c):
-        return (c, fg, bold, under) if with_attributes else (c, fg)
+        return Look(c, fg, bold, under, dim, reverse) if with_attributes else (c, fg)
 
     for m in SGR.finditer(line):
         cells += [cell(c) for c in line[pos:m.start()]]
@@ -183,11 +195,17 @@ def parse_line(line, with_attributes=False):
         while i < len(params):
             p = params[i]
             if p == 0:
-                fg, bold, under = None, False, False
-            elif p in (1, 22):
-                bold = p == 1
+                fg, bold, under, dim, reverse = None, False, False, False, False
+            elif p == 1:
+                bold = True
+            elif p == 2:
+                dim = True
+            elif p == 22:  # neither bold nor dim
+                bold = dim = False
             elif p in (4, 24):
                 under = p == 4
+            elif p in (7, 27):
+                reverse = p == 7
             elif p == 39:
                 fg = None
             elif 30 <= p <= 37:
@@ -442,10 +460,11 @@ def check_report(term, model, values, depth="colour"):
         check(at >= 0, f"{caption} reads {text!r}: {plain[row]!r}")
         caption_at = rest.find(caption)
         if depth == "none":
-            look = lambda span: {("green" if b and not u else "red" if u and not b else "black" if not (b or u) else "?")
-                                 + ("" if fg is None else "+colour") for c, fg, b, u in span}
+            look = lambda span: {("green" if x.bold and not x.under else "red" if x.under and not x.bold
+                                  else "black" if not (x.bold or x.under) else "?")
+                                 + ("" if x.fg is None else "+colour") for x in span}
         else:
-            look = lambda span: {colour_name(fg) for c, fg, b, u in span}
+            look = lambda span: {colour_name(x.fg) for x in span}
         shown = look(cells[at:at + len(text)])
         check(shown == {colour}, f"{caption} {text!r} is {colour}, not {shown}")
         caption_colour = look(cells[caption_at:caption_at + len(caption)])
@@ -458,9 +477,9 @@ def underlined(term, row):
     top, left = (30 - height) // 2, (100 - width) // 2
     line = term.screen(escapes=True)
     found = []
-    for column, (c, _, _, under) in enumerate(parse_line(line.splitlines()[top + row], with_attributes=True)):
-        if under:
-            found.append((column - left, c))
+    for column, x in enumerate(parse_line(line.splitlines()[top + row], with_attributes=True)):
+        if x.under:
+            found.append((column - left, x.c))
     return found
 
 
@@ -777,6 +796,63 @@ def access_key_case(program, fixtures, artefacts, case):
         term.close()
 
 
+# Disabled menu entries (all of Edit's) look unlike an enabled one (File's
+# Quit), selected or not: on a terminal that dims them, and on one that has no
+# dim (vt100), where they are underlined as curses' own menus draw entries
+# that cannot be chosen.
+DISABLED_LOOKS = {"disabled-dim": "xterm-256color", "disabled-no-dim": "vt100"}
+
+
+def entry_look(term, text, key):
+    """How the letters of the open menu's entry `text` are drawn, its access
+    key aside: a set of (bold, underlined, dim, reversed), or None if it is
+    not shown."""
+    for line in term.screen(escapes=True).splitlines():
+        cells = parse_line(line, with_attributes=True)
+        at = "".join(x.c for x in cells).find(f"│ {text} ")
+        if at >= 0:
+            span = cells[at + 2:at + 2 + len(text)]
+            return {(x.bold, x.under, x.dim, x.reverse) for i, x in enumerate(span) if i != text.index(key)}
+    return None
+
+
+def disabled_look_case(program, fixtures, artefacts, case):
+    term = Terminal(artefacts, case)
+    try:
+        term.start(program, fixtures, "MacPro1,1\\n", 0, term=DISABLED_LOOKS[case])
+        to_report(term, "MacPro1,1")
+        term.keys("M-f")  # F10 as tmux sends it is not vt100's
+        wait_for("the File menu", lambda: entry_look(term, "Quit", "Q") is not None)
+        enabled = {}
+
+        def quit_selected():
+            enabled["selected"] = entry_look(term, "Quit", "Q")
+            check(enabled["selected"] == {(False, False, False, True)},
+                  f"the enabled, selected Quit is drawn {enabled['selected']}, not reversed alone")
+        settled("Quit, enabled and selected", quit_selected)
+        term.keys("Right")
+        wait_for("the Edit menu", lambda: entry_look(term, "Undo", "U") is not None)
+        term.keys("Down")
+
+        def edit_disabled():
+            selected = entry_look(term, "Cut", "t")
+            check(selected is not None and len(selected) == 1 and selected != enabled["selected"]
+                  and all(reverse for *_, reverse in selected),
+                  f"the disabled, selected Cut is drawn {selected}, as the enabled, selected Quit is")
+            plain = {(False, False, False, False)}
+            for entry in EDIT_MENU:
+                if entry.text != "Cut":
+                    look = entry_look(term, entry.text, entry.access_key)
+                    check(look is not None and len(look) == 1 and look != plain,
+                          f"the disabled {entry.text} is drawn {look}, as an enabled entry is")
+        settled("the Edit menu's disabled entries", edit_disabled)
+        term.keep("disabled")
+        term.keys("Escape")
+        quit_with_ctrl_q(term)
+    finally:
+        term.close()
+
+
 # TMPDIR as a path in the case's own folder: a folder that is not there, and
 # a regular file by the folder's name, in which nobody can make a file, root
 # included (write permissions do not stop root; macOS has no /proc).
@@ -1045,6 +1121,7 @@ CASE_RUNNERS = {**{name: run_case for name in CASES},
                 **{name: colours_case for name in DEPTHS}, "gone": gone_case, "typeahead": typeahead_case,
                 **{name: killed_case for name in KILLED}, "dumb": dumb_case, "small": small_case, "wide": wide_case,
                 "access-key": access_key_case, **{name: tmpdir_case for name in TMPDIRS},
+                **{name: disabled_look_case for name in DISABLED_LOOKS},
                 **{name: size_case for name in EXPORTED},
                 **{name: (lambda program, fixtures, artefacts, case: PROCESS_CASES[case].run(
                     TerminalFace(program, fixtures, artefacts, case), program, fixtures, artefacts, case))
