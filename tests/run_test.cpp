@@ -108,11 +108,18 @@ TEST_P(EventLoop, EndsTheRunWithStatusZero) {
 const WayOut kWaysOut[] = {
     {"FileQuit", {HeadlessScreen::Choose("FileQuit")}, "choose FileQuit"},
     {"QuitShortcut", {HeadlessScreen::Press("Cmd+Q")}, "press Cmd+Q for FileQuit"},
+    // macOS's menu bar is the application's, whatever window is in front.
+    {"FileQuitInTheApplicationMenuBar", {HeadlessScreen::ChooseInApplicationMenuBar("FileQuit")},
+     "choose FileQuit in the application menu bar"},
     {"CloseWindow", {HeadlessScreen::CloseWindow()}, "close window Window1.Window1"},
     // Edit entries are disabled and do nothing; the run goes on until Quit.
     {"EditEntriesDoNothing",
      {HeadlessScreen::Choose("EditCopy"), HeadlessScreen::Press("Cmd+C"),
       HeadlessScreen::Choose("EditSelectAll"), HeadlessScreen::Press("Cmd+Q")},
+     "press Cmd+Q for FileQuit"},
+    {"EditEntriesDoNothingInTheApplicationMenuBar",
+     {HeadlessScreen::ChooseInApplicationMenuBar("EditCopy"), HeadlessScreen::ChooseInApplicationMenuBar("EditUndo"),
+      HeadlessScreen::Press("Cmd+Q")},
      "press Cmd+Q for FileQuit"},
 };
 

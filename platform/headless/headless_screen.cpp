@@ -50,6 +50,7 @@ void HeadlessScreen::SetHighResolution(bool on) {
 
 void HeadlessScreen::ShowApplicationMenuBar(const MenuDescription& bar) {
   record_.push_back("application menu bar " + MenuLine(bar));
+  application_bar_ = bar;
 }
 
 void HeadlessScreen::ShowWindow(const WindowDescription& d) {
@@ -131,6 +132,12 @@ void HeadlessScreen::Play(const Action& action, ScreenEvents& events) {
       const MenuDescription* item = bar ? bar->FindByName(action.what) : nullptr;
       record_.push_back("choose " + action.what + (item ? "" : ": no such item"));
       if (item) events.MenuItemChosen(front->id, item->id);
+      return;
+    }
+    case Action::Kind::ChooseInApplicationMenuBar: {
+      const MenuDescription* item = application_bar_ ? application_bar_->FindByName(action.what) : nullptr;
+      record_.push_back("choose " + action.what + " in the application menu bar" + (item ? "" : ": no such item"));
+      if (item) events.MenuItemChosen(kApplicationMenuBar, item->id);
       return;
     }
     case Action::Kind::Shortcut: {

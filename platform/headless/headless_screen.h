@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,11 +20,16 @@ namespace platform {
 class HeadlessScreen : public Screen {
  public:
   struct Action {
-    enum class Kind { Choose, Shortcut, CloseWindow, Interrupt, Signal };
+    enum class Kind { Choose, ChooseInApplicationMenuBar, Shortcut, CloseWindow, Interrupt, Signal };
     Kind kind;
     std::string what;  // the item's name, or the shortcut ("Cmd+Q")
   };
   static Action Choose(std::string item_name) { return {Action::Kind::Choose, std::move(item_name)}; }
+  // As from the application's own menu bar (macOS's, shown whatever window
+  // is in front).
+  static Action ChooseInApplicationMenuBar(std::string item_name) {
+    return {Action::Kind::ChooseInApplicationMenuBar, std::move(item_name)};
+  }
   static Action Press(std::string shortcut) { return {Action::Kind::Shortcut, std::move(shortcut)}; }
   static Action CloseWindow() { return {Action::Kind::CloseWindow, {}}; }
   static Action Interrupt() { return {Action::Kind::Interrupt, {}}; }
@@ -73,6 +79,7 @@ class HeadlessScreen : public Screen {
   std::vector<std::string> messages_;
   std::map<std::string, LabelState, std::less<>> labels_;
   std::vector<WindowDescription> windows_;  // the shown windows, frontmost last
+  std::optional<MenuDescription> application_bar_;  // as last shown
   bool looping_ = false;
 };
 
