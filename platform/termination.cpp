@@ -57,8 +57,8 @@ constexpr std::size_t kUndoSlots = 4;
 void (*volatile undos[kUndoSlots])() = {};
 
 void UndoAtOnce() {
-  for (std::size_t i = 0; i < kUndoSlots; ++i) {
-    if (void (*undo)() = undos[i]) undo();
+  for (auto& slot : undos) {
+    if (void (*undo)() = slot) undo();
   }
 }
 
@@ -102,12 +102,6 @@ void OnCrash(int signal, siginfo_t* info, void* context) {
   crash_handlers.PassOnCrash(signal, info, context);
 }
 
-bool Ours(int signal) {
-  struct sigaction current {};
-  return ::sigaction(signal, nullptr, &current) == 0 && !(current.sa_flags & SA_SIGINFO) &&
-         current.sa_handler == OnRequest;
-}
-
 bool OpenPipe() {
   int fds[2];
   if (::pipe(fds) != 0) return false;
@@ -132,7 +126,7 @@ void OwnSignals() {
   ForEachRequestSignal([&](int signal) {
     // Ignored when we started: stays ignored. (A library may have set SIGPIPE
     // ignored since, for its own sockets; it is ours all the same.)
-    if (IgnoredAtStart(signal) || Ours(signal)) return;
+    if (IgnoredAtStart(signal)) return;
     struct sigaction action {};
     action.sa_handler = OnRequest;
     action.sa_mask = ours;
@@ -150,10 +144,10 @@ void OwnCrashSignals() {
 }
 
 void UndoAtOnceWhenEnded(void (*undo)()) {
-  for (std::size_t i = 0; i < kUndoSlots; ++i) {
-    if (undos[i] == undo) return;
-    if (!undos[i]) {
-      undos[i] = undo;
+  for (auto& slot : undos) {
+    if (slot == undo) return;
+    if (!slot) {
+      slot = undo;
       return;
     }
   }

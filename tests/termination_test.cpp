@@ -6,17 +6,20 @@
 // and no descriptor open; the next run in the process starts afresh. A signal
 // ignored when the run started stays ignored.
 
+#include <poll.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "platform/process_start.h"
 #include "platform/runtime.h"
 #include "platform/signal_chain.h"
+#include "platform/termination.h"
 #include "support/processes.h"
 #include "support/program_run.h"
 
@@ -156,6 +159,28 @@ TEST(Termination, TheNextRunInTheProcessStartsWithNoRequestPending) {
   EXPECT_EQ(next.probe_arguments, "-n hw.model\n") << "the probe did not run";
   EXPECT_EQ(next.screen->FindLabel("Label13")->text, "MacPro1,1");
   EXPECT_TRUE(Has(next.screen->Record(), "event loop"));
+}
+
+// A watch that has ended is done: destroyed later, while the next run's
+// watch listens, it neither stops that one listening nor closes its
+// descriptor, and a request then is the next run's to end in order.
+int RequestAfterAnEndedWatchIsDestroyed() {
+  platform::StartProcess();
+  auto first = std::make_unique<platform::TerminationWatch>();
+  first->End();
+  platform::TerminationWatch next;
+  first.reset();
+  ::raise(SIGTERM);  // the process would end here with 143 were no watch listening
+  pollfd asked{};
+  asked.fd = platform::TerminationDescriptor();
+  asked.events = POLLIN;
+  const bool seen = ::poll(&asked, 1, 0) == 1 && (asked.revents & POLLIN);
+  return platform::TerminationSignal() == SIGTERM && seen ? 0 : 5;
+}
+
+TEST(TerminationWatchDeathTest, OneThatHasEndedLeavesTheNextOneListening) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(::_exit(RequestAfterAnEndedWatchIsDestroyed()), testing::ExitedWithCode(0), "");
 }
 
 // Where no run listens, before it starts (main has taken the signals first
