@@ -162,6 +162,70 @@ TEST(TerminalScreenLentInput, AWakeUpWithNothingToReadIsNoHangUp) {
   EXPECT_EQ(run.exited, 0) << Describe(run) << " (10, 11: an empty wake-up taken as a hang-up; 12: never)";
 }
 
+// What the screen is told of another window (one it does not show: closed,
+// or changed) leaves the one it shows as it is: a shortcut typed next still
+// chooses that window's entry.
+class ChosenAt : public platform::ScreenEvents {
+ public:
+  explicit ChosenAt(platform::Screen& screen) : screen_(screen) {}
+  void MenuItemChosen(int window, int item) override {
+    chosen = 100 * window + item;
+    screen_.EndEventLoop();
+  }
+  void WindowCloseRequested(int) override {}
+  void EndRequested(int) override { screen_.EndEventLoop(); }
+  int EndIfAsked() override { return 0; }
+  int chosen = 0;
+
+ private:
+  platform::Screen& screen_;
+};
+
+enum class Told { CloseAnother, ChangeAnother };
+
+TEST(TerminalScreenOtherWindows, LeaveTheShownWindowAsItIs) {
+  for (const Told told : {Told::CloseAnother, Told::ChangeAnother}) {
+    SCOPED_TRACE(told == Told::CloseAnother ? "another window closed" : "another window changed");
+    const ChildRun run = RunOnPty(
+        Control::NotControlling,
+        [&](const std::function<void()>& ready) {
+          std::string why;
+          auto screen = platform::OpenTerminalScreen("Test", why);
+          if (!screen) return 99;
+          platform::MenuDescription select_all;
+          select_all.id = 2;
+          select_all.name = select_all.text = select_all.plain_text = "Select All";
+          select_all.shortcut = "Cmd+A";
+          platform::MenuDescription edit;
+          edit.id = 1;
+          edit.name = edit.text = edit.plain_text = "Edit";
+          edit.children = {select_all};
+          platform::WindowDescription shown;
+          shown.id = 1;
+          shown.title = "Shown";
+          shown.width = 200;
+          shown.height = 100;
+          shown.menu_bar = platform::MenuDescription{};
+          shown.menu_bar->children = {edit};
+          screen->ShowWindow(shown);
+          platform::WindowDescription other;  // no menu bar
+          other.id = 2;
+          other.title = "Other";
+          if (told == Told::CloseAnother) {
+            screen->CloseWindow(other.id);
+          } else {
+            screen->WindowChanged(other);
+          }
+          ChosenAt events(*screen);
+          ready();
+          screen->RunEventLoop(events);
+          return events.chosen == 102 ? 0 : 10;
+        },
+        [](int& master) { [[maybe_unused]] ssize_t n = ::write(master, "\x01", 1); });  // Ctrl+A
+    EXPECT_EQ(run.exited, 0) << Describe(run) << " (10: the shown window's shortcut chose nothing, or another)";
+  }
+}
+
 // Only a terminal on both standard input and output is drawn on.
 struct RedirectCase {
   const char* name;
