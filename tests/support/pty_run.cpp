@@ -83,8 +83,22 @@ ChildRun RunOnPty(Control control, const Body& body, const Driver& drive) {
   ::close(error[1]);
   ::close(ready[1]);
   int error_fd = error[0], ready_fd = ready[0];
+  // On its controlling terminal the body runs in a job of the leader's: a
+  // group of its own, in the foreground. Ending the leader alone would leave
+  // the job running (a body stuck in a loop with its signals held spins on),
+  // so the foreground group, as last seen from the terminal's master side,
+  // is ended with it.
+  pid_t foreground = -1;
+  const auto end_child = [&](int& status) {
+    if (foreground > 0 && foreground != child) ::kill(-foreground, SIGKILL);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, &status, 0);
+  };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (;;) {
+    if (master >= 0) {
+      if (const pid_t group = ::tcgetpgrp(master); group > 0) foreground = group;
+    }
     pollfd fds[3] = {{master, POLLIN, 0}, {error_fd, POLLIN, 0}, {ready_fd, POLLIN, 0}};
     ::poll(fds, 3, 50);
     char buffer[4096];
@@ -111,8 +125,7 @@ ChildRun RunOnPty(Control control, const Body& body, const Driver& drive) {
     const pid_t ended = ::waitpid(child, &status, WNOHANG | WUNTRACED);
     if (ended == child && WIFSTOPPED(status)) {
       run.stopped = true;
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
+      end_child(status);
       break;
     }
     if (ended == child) {
@@ -131,8 +144,7 @@ ChildRun RunOnPty(Control control, const Body& body, const Driver& drive) {
     }
     if (std::chrono::steady_clock::now() > deadline) {
       run.timed_out = true;
-      ::kill(child, SIGKILL);
-      ::waitpid(child, &status, 0);
+      end_child(status);
       break;
     }
   }

@@ -31,7 +31,8 @@ using Body = std::function<int(const std::function<void()>& ready)>;
 using Driver = std::function<void(int& master)>;
 
 // Runs `body` in the child as said above and waits up to 10 seconds for it;
-// a child that is still running then is killed and the run says timed_out.
+// a child that is still running then is killed, with the job it runs the body
+// in, and the run says timed_out.
 ChildRun RunOnPty(Control control, const Body& body, const Driver& drive = {});
 
 // The run in words, for a failed check's message.
