@@ -115,6 +115,11 @@ ChildRun RunOnPty(Control control, const Body& body, const Driver& drive) {
     }
     if (ready_fd >= 0 && fds[2].revents) {
       const ssize_t n = ::read(ready_fd, buffer, 1);
+      // The job is in the foreground by now, and the driver may close the
+      // terminal: its group is read while it can be.
+      if (master >= 0) {
+        if (const pid_t group = ::tcgetpgrp(master); group > 0) foreground = group;
+      }
       if (n > 0 && drive) drive(master);
       if (n <= 0) {
         ::close(ready_fd);
