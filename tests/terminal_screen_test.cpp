@@ -18,6 +18,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "platform/runtime.h"
 #include "platform/screen.h"
@@ -37,7 +38,11 @@ using testing_support::RunOnPty;
 class InterruptedAt : public platform::ScreenEvents {
  public:
   explicit InterruptedAt(platform::Screen& screen) : screen_(screen) {}
-  void MenuItemChosen(int, int) override {}
+  // An entry chosen ends the loop too, and says which: 100 * window + item.
+  void MenuItemChosen(int window, int item) override {
+    chosen = 100 * window + item;
+    screen_.EndEventLoop();
+  }
   void WindowCloseRequested(int) override {}
   void EndRequested(int signal) override {
     status = platform::ExitStatusOfSignal(signal);
@@ -49,10 +54,21 @@ class InterruptedAt : public platform::ScreenEvents {
     return signal;
   }
   int status = 0;
+  int chosen = 0;
 
  private:
   platform::Screen& screen_;
 };
+
+// A window of the size the cases need, with no menu bar.
+platform::WindowDescription AWindow(int id, std::string title) {
+  platform::WindowDescription window;
+  window.id = id;
+  window.title = std::move(title);
+  window.width = 200;
+  window.height = 100;
+  return window;
+}
 
 enum class Then { Type, HangUp, EndInput };
 // What the program does meanwhile: the screen reads keys (its event loop), or
@@ -79,14 +95,7 @@ int ServeUntilInterrupted(const KeyCase& c, const std::function<void()>& ready) 
   auto screen = platform::OpenTerminalScreen("Test", why);
   if (!screen) return 99;
   InterruptedAt events(*screen);
-  if (c.shown == Shown::WindowWithoutMenuBar) {
-    platform::WindowDescription window;
-    window.id = 1;
-    window.title = "Test";
-    window.width = 200;
-    window.height = 100;
-    screen->ShowWindow(window);
-  }
+  if (c.shown == Shown::WindowWithoutMenuBar) screen->ShowWindow(AWindow(1, "Test"));
   if (c.then == Then::EndInput) {  // input that has ended: a pipe with no writer left
     int ends[2];
     if (::pipe(ends) != 0 || ::dup2(ends[0], STDIN_FILENO) < 0) return 98;
@@ -165,22 +174,6 @@ TEST(TerminalScreenLentInput, AWakeUpWithNothingToReadIsNoHangUp) {
 // What the screen is told of another window (one it does not show: closed,
 // or changed) leaves the one it shows as it is: a shortcut typed next still
 // chooses that window's entry.
-class ChosenAt : public platform::ScreenEvents {
- public:
-  explicit ChosenAt(platform::Screen& screen) : screen_(screen) {}
-  void MenuItemChosen(int window, int item) override {
-    chosen = 100 * window + item;
-    screen_.EndEventLoop();
-  }
-  void WindowCloseRequested(int) override {}
-  void EndRequested(int) override { screen_.EndEventLoop(); }
-  int EndIfAsked() override { return 0; }
-  int chosen = 0;
-
- private:
-  platform::Screen& screen_;
-};
-
 enum class Told { CloseAnother, ChangeAnother };
 
 TEST(TerminalScreenOtherWindows, LeaveTheShownWindowAsItIs) {
@@ -200,23 +193,17 @@ TEST(TerminalScreenOtherWindows, LeaveTheShownWindowAsItIs) {
           edit.id = 1;
           edit.name = edit.text = edit.plain_text = "Edit";
           edit.children = {select_all};
-          platform::WindowDescription shown;
-          shown.id = 1;
-          shown.title = "Shown";
-          shown.width = 200;
-          shown.height = 100;
+          platform::WindowDescription shown = AWindow(1, "Shown");
           shown.menu_bar = platform::MenuDescription{};
           shown.menu_bar->children = {edit};
           screen->ShowWindow(shown);
-          platform::WindowDescription other;  // no menu bar
-          other.id = 2;
-          other.title = "Other";
+          const platform::WindowDescription other = AWindow(2, "Other");
           if (told == Told::CloseAnother) {
             screen->CloseWindow(other.id);
           } else {
             screen->WindowChanged(other);
           }
-          ChosenAt events(*screen);
+          InterruptedAt events(*screen);
           ready();
           screen->RunEventLoop(events);
           return events.chosen == 102 ? 0 : 10;

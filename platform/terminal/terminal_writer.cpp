@@ -25,12 +25,12 @@ chtype LineCharacter(Line line) {
   return ' ';
 }
 
-attr_t Attributes(unsigned attributes, attr_t dim) {
+attr_t Attributes(unsigned attributes, bool dims) {
   attr_t a = A_NORMAL;
   if (attributes & kBold) a |= A_BOLD;
   if (attributes & kUnderline) a |= A_UNDERLINE;
   if (attributes & kReverse) a |= A_REVERSE;
-  if (attributes & kDim) a |= dim;
+  if (attributes & kDim) a |= dims ? A_DIM : A_UNDERLINE;
   return a;
 }
 
@@ -41,7 +41,7 @@ attr_t Attributes(unsigned attributes, attr_t dim) {
 // entries that cannot be chosen underlined by default (set_menu_grey,
 // menu_attributes(3X), on macOS's ncurses 5.7 as on Linux), and so do we.
 TerminalWriter::TerminalWriter(int colours)
-    : colours_(colours), dim_((termattrs() & A_DIM) ? A_DIM : A_UNDERLINE) {}
+    : colours_(colours), dims_((termattrs() & A_DIM) != 0) {}
 
 int TerminalWriter::PairOf(int colour) {
   if (colour < 0 || colour > 255) return 0;
@@ -62,8 +62,7 @@ void TerminalWriter::Write(const Grid& grid) {
       if (cell == blank || (cell.text.empty() && cell.line == Line::None)) continue;  // erased, or a wide character's second column
       // The cell's look is the screen's current one: curses adds that to
       // every character it draws, a border piece too.
-      attrset(Attributes(cell.attributes, static_cast<attr_t>(dim_)) |
-              static_cast<attr_t>(COLOR_PAIR(PairOf(cell.colour))));
+      attrset(Attributes(cell.attributes, dims_) | static_cast<attr_t>(COLOR_PAIR(PairOf(cell.colour))));
       if (cell.line != Line::None) {
         mvaddch(y, x, LineCharacter(cell.line));
       } else {

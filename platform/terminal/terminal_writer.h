@@ -22,7 +22,7 @@ class TerminalWriter {
   int PairOf(int colour);
 
   int colours_;
-  unsigned long dim_;  // what kDim is drawn with (a curses attribute)
+  bool dims_;  // the terminal can dim (else kDim is drawn underlined)
   int pairs_ = 0;
   int pair_of_[256] = {};
 };

@@ -89,6 +89,10 @@ ChildRun RunOnPty(Control control, const Body& body, const Driver& drive) {
   // so the foreground group, as last seen from the terminal's master side,
   // is ended with it.
   pid_t foreground = -1;
+  const auto see_foreground = [&] {
+    if (master < 0) return;
+    if (const pid_t group = ::tcgetpgrp(master); group > 0) foreground = group;
+  };
   const auto end_child = [&](int& status) {
     if (foreground > 0 && foreground != child) ::kill(-foreground, SIGKILL);
     ::kill(child, SIGKILL);
@@ -96,9 +100,7 @@ ChildRun RunOnPty(Control control, const Body& body, const Driver& drive) {
   };
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (;;) {
-    if (master >= 0) {
-      if (const pid_t group = ::tcgetpgrp(master); group > 0) foreground = group;
-    }
+    see_foreground();
     pollfd fds[3] = {{master, POLLIN, 0}, {error_fd, POLLIN, 0}, {ready_fd, POLLIN, 0}};
     ::poll(fds, 3, 50);
     char buffer[4096];
@@ -117,9 +119,7 @@ ChildRun RunOnPty(Control control, const Body& body, const Driver& drive) {
       const ssize_t n = ::read(ready_fd, buffer, 1);
       // The job is in the foreground by now, and the driver may close the
       // terminal: its group is read while it can be.
-      if (master >= 0) {
-        if (const pid_t group = ::tcgetpgrp(master); group > 0) foreground = group;
-      }
+      see_foreground();
       if (n > 0 && drive) drive(master);
       if (n <= 0) {
         ::close(ready_fd);
